@@ -1,0 +1,6 @@
+#include "common/Log.h"
+
+int main() {
+    setupLogging();
+    return 0;
+}
