@@ -1,0 +1,105 @@
+#include "render/ImageWriter.h"
+
+#include "common/FileSlots.h"
+#include "support/LogCapture.h"
+#include "support/PngReader.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+RGBA patternAt(std::uint32_t x, std::uint32_t y) {
+    return {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11), static_cast<std::uint8_t>(x ^ y),
+            static_cast<std::uint8_t>(255 - x)};
+}
+} // namespace
+
+TEST(ImageWriter, StreamsRowsIntoAnRgbaPng) {
+    TempFolder folder;
+    std::string path = folder.file("chunk.png");
+    std::vector<std::uint32_t> askedRows;
+    ImageWriter writer(16, 16);
+    bool written = writer.write(path, [&](std::uint32_t row, std::vector<RGBA>& pixels) {
+        askedRows.push_back(row);
+        ASSERT_EQ(pixels.size(), 16u);
+        for (const RGBA& pixel : pixels) EXPECT_EQ(pixel, RGBA{}) << "rows arrive transparent";
+        for (std::uint32_t x = 0; x < 16; ++x) pixels[x] = patternAt(x, row);
+    });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(askedRows.size(), 16u);
+    EXPECT_EQ(askedRows.back(), 15u);
+
+    DecodedPng png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 16u);
+    EXPECT_EQ(png.height, 16u);
+    EXPECT_EQ(png.colorType, 6);
+    for (std::uint32_t y = 0; y < 16; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(png.at(x, y), patternAt(x, y));
+}
+
+TEST(ImageWriter, WritesAFullyTransparentPicture) {
+    TempFolder folder;
+    std::string path = folder.file("empty.png");
+    ASSERT_TRUE(ImageWriter(3, 2).write(path, [](std::uint32_t, std::vector<RGBA>&) {}));
+    DecodedPng png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 3u);
+    for (const RGBA& pixel : png.pixels) EXPECT_EQ(pixel, RGBA{});
+}
+
+TEST(ImageWriter, FailuresAreLoggedWithThePathAndLeaveNoFile) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string path;
+        std::uint32_t width;
+        ImageWriter::RowProducer producer;
+        const char* reason;
+    };
+    auto nothing = [](std::uint32_t, std::vector<RGBA>&) {};
+    auto throwing = [](std::uint32_t row, std::vector<RGBA>&) {
+        if (row == 3) throw std::runtime_error("row source broke");
+    };
+    const Case cases[] = {
+        {"missing folder", folder.file("missing/out.png"), 16, nothing, "Unable to write image"},
+        {"too wide", folder.file("wide.png"), 1000001, nothing, "Image are too large"},
+        {"producer throws", folder.file("broken.png"), 16, throwing, "row source broke"},
+    };
+    int slotsBefore = availableFileSlots();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_FALSE(ImageWriter(c.width, 16).write(c.path, c.producer));
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+        EXPECT_NE(log.text().find("[error]"), std::string::npos);
+        EXPECT_NE(log.text().find(c.path), std::string::npos);
+        EXPECT_NE(log.text().find(c.reason), std::string::npos);
+    }
+    EXPECT_EQ(availableFileSlots(), slotsBefore);
+}
+
+TEST(ImageWriter, WritePngThrowsTheReason) {
+    TempFolder folder;
+    auto nothing = [](std::uint32_t, std::vector<RGBA>&) {};
+    EXPECT_THROW(ImageWriter(1, 1000001).writePng(folder.file("high.png"), nothing), std::runtime_error);
+    try {
+        ImageWriter(1, 1).writePng(folder.file("no/such/dir.png"), nothing);
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Unable to write image");
+    }
+}
+
+TEST(ImageWriter, HoldsAnOpenFileSlotWhileWriting) {
+    TempFolder folder;
+    int before = availableFileSlots();
+    int during = -1;
+    ImageWriter(4, 2).write(folder.file("slot.png"),
+                            [&](std::uint32_t, std::vector<RGBA>&) { during = availableFileSlots(); });
+    EXPECT_EQ(during, before - 1);
+    EXPECT_EQ(availableFileSlots(), before);
+}

@@ -1,0 +1,50 @@
+#include "render/LonelyFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace {
+struct FakeRegion {
+    std::set<std::pair<int, int>> chunks;
+    bool hasChunk(int x, int z) const { return chunks.contains({x & 31, z & 31}); }
+};
+} // namespace
+
+TEST(LonelyFilter, RegionIsLonelyWithoutEastOrSouthNeighbours) {
+    struct Case {
+        const char* name;
+        std::set<std::pair<int, int>> chunks;
+        bool lonely;
+    };
+    const Case cases[] = {
+        {"no chunk at all", {}, true},
+        {"two scattered chunks", {{0, 0}, {5, 5}}, true},
+        {"east neighbour", {{3, 4}, {4, 4}}, false},
+        {"south neighbour", {{3, 4}, {3, 5}}, false},
+        {"only across the region's east edge", {{31, 5}, {0, 5}}, true},
+        {"only across the region's south edge", {{7, 31}, {7, 0}}, true},
+        {"diagonal", {{2, 2}, {3, 3}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LonelyFilter filter;
+        filter.markIfLonelyRegion({4, -2}, FakeRegion{c.chunks});
+        EXPECT_EQ(filter.isLonelyRegion({4, -2}), c.lonely);
+        EXPECT_FALSE(filter.isLonelyRegion({-2, 4}));
+    }
+}
+
+TEST(LonelyFilter, ChunksAddedNextToEachOtherAreLinked) {
+    LonelyFilter filter;
+    filter.add({0, 0});
+    filter.add({5, 5});
+    EXPECT_TRUE(filter.isLonely({0, 0}));
+    filter.add({0, -1});
+    EXPECT_FALSE(filter.isLonely({0, 0}));
+    EXPECT_FALSE(filter.isLonely({0, -1}));
+    EXPECT_TRUE(filter.isLonely({5, 5}));
+    filter.add({6, 6});
+    EXPECT_TRUE(filter.isLonely({6, 6}));
+}
