@@ -1,6 +1,7 @@
 #pragma once
-// One pixel or colour: four bytes R, G, B, A in this order, which is also the byte layout
-// of an 8-bit RGBA PNG row. Transparent black (all zero) stands for anything unknown.
+// One colour or pixel: four bytes in the order R, G, B, A (A = 255 is fully opaque,
+// 0 fully transparent). The same layout serves block colours, pixels and PNG rows.
+// Transparent black, the value-initialised RGBA, stands for anything unknown.
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ struct RGBA {
     std::uint8_t b = 0;
     std::uint8_t a = 0;
 
-    friend bool operator==(const RGBA&, const RGBA&) = default;
+    bool operator==(const RGBA&) const = default;
 };
 
-static_assert(sizeof(RGBA) == 4, "RGBA must be exactly four bytes");
+static_assert(sizeof(RGBA) == 4, "pixels are written to PNG rows as they are");

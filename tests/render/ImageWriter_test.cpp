@@ -11,6 +11,12 @@
 #include <stdexcept>
 
 namespace {
+std::string logText(const LogCapture& log) {
+    std::string text;
+    for (const auto& line : log.lines()) text += line + "\n";
+    return text;
+}
+
 RGBA patternAt(std::uint32_t x, std::uint32_t y) {
     return {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11), static_cast<std::uint8_t>(x ^ y),
             static_cast<std::uint8_t>(255 - x)};
@@ -75,9 +81,9 @@ TEST(ImageWriter, FailuresAreLoggedWithThePathAndLeaveNoFile) {
         LogCapture log;
         EXPECT_FALSE(ImageWriter(c.width, 16).write(c.path, c.producer));
         EXPECT_FALSE(std::filesystem::exists(c.path));
-        EXPECT_NE(log.text().find("[error]"), std::string::npos);
-        EXPECT_NE(log.text().find(c.path), std::string::npos);
-        EXPECT_NE(log.text().find(c.reason), std::string::npos);
+        EXPECT_NE(logText(log).find("[error]"), std::string::npos);
+        EXPECT_NE(logText(log).find(c.path), std::string::npos);
+        EXPECT_NE(logText(log).find(c.reason), std::string::npos);
     }
     EXPECT_EQ(availableFileSlots(), slotsBefore);
 }

@@ -8,6 +8,12 @@
 #include <thread>
 
 namespace {
+std::string logText(const LogCapture& log) {
+    std::string text;
+    for (const auto& line : log.lines()) text += line + "\n";
+    return text;
+}
+
 std::vector<std::string> texts(const Statistics& stats) {
     std::vector<std::string> lines;
     for (const auto& line : stats.reportLines()) lines.push_back(line.text);
@@ -47,8 +53,8 @@ TEST(Statistics, ReportGoesToTheLog) {
     stats.count(Statistics::Counter::EmptyChunks);
     LogCapture log;
     stats.report();
-    EXPECT_NE(log.text().find("[info] Render Image: 0.000000"), std::string::npos);
-    EXPECT_NE(log.text().find("[warning] Empty Chunks: 1"), std::string::npos);
+    EXPECT_NE(logText(log).find("[info] Render Image: 0.000000"), std::string::npos);
+    EXPECT_NE(logText(log).find("[warning] Empty Chunks: 1"), std::string::npos);
 }
 
 TEST(Statistics, ConcurrentUpdatesAreNotLost) {
