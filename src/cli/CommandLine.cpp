@@ -1,0 +1,181 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+enum class Takes { Nothing, Number, Text };
+
+struct OptionSpec {
+    char shortName; // 0: long form only
+    std::string_view longName;
+    Takes takes;
+};
+
+constexpr std::array optionSpecs = {
+    OptionSpec{'d', "dimension", Takes::Number}, OptionSpec{'t', "type", Takes::Text},
+    OptionSpec{'m', "mode", Takes::Text},        OptionSpec{'c', "colors", Takes::Text},
+    OptionSpec{'s', "slice", Takes::Number},     OptionSpec{0, "cave", Takes::Nothing},
+    OptionSpec{0, "night", Takes::Nothing},      OptionSpec{0, "opaque", Takes::Nothing},
+    OptionSpec{0, "height-gradient", Takes::Nothing}, OptionSpec{0, "height-line", Takes::Number},
+    OptionSpec{'j', "threads", Takes::Number},   OptionSpec{'q', "quiet", Takes::Nothing},
+    OptionSpec{'h', "help", Takes::Nothing},
+};
+
+constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
+                                   "tiny_region"};
+constexpr std::array modes = {"default", "gray", "color"};
+
+template <std::size_t N> bool isOneOf(const std::string& text, const std::array<const char*, N>& choices) {
+    return std::any_of(choices.begin(), choices.end(), [&](const char* choice) { return text == choice; });
+}
+
+std::optional<int> parseNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+const OptionSpec* findShort(char name) {
+    for (const auto& spec : optionSpecs)
+        if (spec.shortName != 0 && spec.shortName == name) return &spec;
+    return nullptr;
+}
+
+const OptionSpec* findLong(std::string_view name) {
+    for (const auto& spec : optionSpecs)
+        if (spec.longName == name) return &spec;
+    return nullptr;
+}
+
+// Stores one option; returns an error text, empty when the value was accepted.
+std::string apply(const OptionSpec& spec, const std::string& value, CommandLine& line) {
+    std::string name = "--" + std::string(spec.longName);
+    std::optional<int> number;
+    if (spec.takes == Takes::Number) {
+        number = parseNumber(value);
+        if (!number) return "option " + name + " needs a whole number, not \"" + value + "\"";
+    }
+    std::string_view key = spec.longName;
+    if (key == "dimension") line.dimension = *number;
+    else if (key == "type") {
+        if (!isOneOf(value, imageTypes)) return "unknown image type \"" + value + "\"";
+        line.options["imageType"] = value;
+    } else if (key == "mode") {
+        if (!isOneOf(value, modes)) return "unknown mode \"" + value + "\"";
+        line.options["mode"] = value;
+    } else if (key == "colors") line.options["colors"] = value;
+    else if (key == "slice") line.options["slice"] = *number;
+    else if (key == "cave") line.options["cave"] = true;
+    else if (key == "night") line.options["night"] = true;
+    else if (key == "opaque") line.options["opaque"] = true;
+    else if (key == "height-gradient") line.options["heightgradient"] = true;
+    else if (key == "height-line") line.options["heightline"] = *number;
+    else if (key == "threads") line.options["threads"] = *number;
+    else if (key == "quiet") line.quiet = true;
+    else if (key == "help") line.help = true;
+    return {};
+}
+
+} // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultColors) {
+    CommandLineResult result;
+    CommandLine& line = result.commandLine;
+    line.options["imageType"] = std::string("image");
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string> attached;
+        if (argument[1] == '-') {
+            std::string body = argument.substr(2);
+            std::size_t equals = body.find('=');
+            if (equals != std::string::npos) {
+                attached = body.substr(equals + 1);
+                body.resize(equals);
+            }
+            spec = findLong(body);
+        } else {
+            spec = findShort(argument[1]);
+            if (argument.size() > 2) attached = argument.substr(2);
+        }
+        if (spec == nullptr) {
+            result.error = "unknown option " + argument;
+            return result;
+        }
+        std::string value;
+        if (spec->takes == Takes::Nothing) {
+            if (attached) {
+                result.error = "option --" + std::string(spec->longName) + " takes no value";
+                return result;
+            }
+        } else if (attached) {
+            value = *attached;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            result.error = "option --" + std::string(spec->longName) + " needs a value";
+            return result;
+        }
+        result.error = apply(*spec, value, line);
+        if (!result.error.empty()) return result;
+    }
+
+    if (line.help) {
+        result.ok = true;
+        return result;
+    }
+    if (positional.size() != 2) {
+        result.error = positional.size() < 2 ? "WORLD and OUTPUT are required" : "too many arguments";
+        return result;
+    }
+    line.world = positional[0];
+    line.output = positional[1];
+    if (!line.options.contains("colors")) line.options["colors"] = defaultColors;
+    result.ok = true;
+    return result;
+}
+
+std::string usageText() {
+    return R"(Usage: cartolux-render [options] WORLD OUTPUT
+
+Draws a top-down map of a Minecraft world as PNG.
+  WORLD   a world folder, a Java region folder or a Bedrock "db" folder
+  OUTPUT  the PNG file, or the folder for the types "chunk" and "region"/"map"
+
+Options:
+  -d, --dimension N      dimension to draw (default 0; -1 Nether, 1 End for Java worlds)
+  -t, --type TEXT        image, image_direct (direct), region (map), chunk, tiny_chunk,
+                         tiny_region (default image)
+  -m, --mode TEXT        default, gray or color (default: block colours)
+  -c, --colors FILE      block colour file (default: blockcolor.conf beside the program)
+  -s, --slice N          cut the world at height N
+      --cave             show the floor of the first cave below the surface
+      --night            darken blocks by their light level
+      --opaque           draw every block fully opaque
+      --height-gradient  darken blocks with depth
+      --height-line N    draw a height line every N blocks (1 to 255)
+  -j, --threads N        number of worker threads (default: all processors)
+  -q, --quiet            no progress bars and no report
+  -h, --help             show this text
+
+Exit status: 0 rendered, 1 failure, 2 bad usage, 3 no world in the folder.
+)";
+}

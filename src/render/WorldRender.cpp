@@ -1,0 +1,112 @@
+#include "render/WorldRender.h"
+
+#include "render/ImageWriter.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+int pixelsPerRegion(std::int32_t imageType) {
+    switch (imageType) {
+    case Whole:
+    case WholeDirect: return regionPixels;
+    case TinyChunk: return regionChunks;
+    case TinyRegion: return 1;
+    default: return 0;
+    }
+}
+
+// The regions of one row of regions, west to east; null where none is stored.
+class RegionRow {
+public:
+    RegionRow(const WorldRender& world, const ImageRenderData& bounds) : world(world), bounds(bounds) {}
+
+    const std::vector<const RegionRenderData*>& at(std::int32_t regionZ) {
+        if (loaded && regionZ == currentZ) return row;
+        row.assign(static_cast<std::size_t>(bounds.maxX) - bounds.minX + 1, nullptr);
+        for (std::int32_t x = bounds.minX; x <= bounds.maxX; ++x) {
+            auto found = world.regions.find({x, regionZ});
+            if (found != world.regions.end()) row[x - bounds.minX] = found->second.get();
+        }
+        currentZ = regionZ;
+        loaded = true;
+        return row;
+    }
+
+private:
+    const WorldRender& world;
+    const ImageRenderData& bounds;
+    std::vector<const RegionRenderData*> row;
+    std::int32_t currentZ = 0;
+    bool loaded = false;
+};
+
+} // namespace
+
+void WorldRender::addRegion(std::shared_ptr<RegionRenderData> region) {
+    if (!region || (region->pixels.empty() && region->chunkSlots.empty())) return;
+    glm::ivec2 key{region->x, region->z};
+    regions.try_emplace(key, std::move(region));
+}
+
+void WorldRender::connectProgress(std::function<void(int)> callback) { settings->progress.connect(std::move(callback)); }
+
+bool WorldRender::holdsData(const RegionRenderData& region) const {
+    return settings->imageType == WholeDirect ? !region.chunkSlots.empty() : !region.pixels.empty();
+}
+
+bool WorldRender::findBounds(ImageRenderData& bounds) const {
+    bounds = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    bool found = false;
+    for (const auto& [key, region] : regions) {
+        if (!holdsData(*region)) continue;
+        bounds.minX = std::min(bounds.minX, key.x);
+        bounds.maxX = std::max(bounds.maxX, key.x);
+        bounds.minZ = std::min(bounds.minZ, key.y);
+        bounds.maxZ = std::max(bounds.maxZ, key.y);
+        found = true;
+    }
+    return found;
+}
+
+WorldRender::ImageResult WorldRender::renderImage() {
+    int scale = pixelsPerRegion(settings->imageType);
+    ImageRenderData bounds;
+    if (scale == 0 || !findBounds(bounds)) return ImageResult::NotNeeded;
+
+    std::int64_t width = (static_cast<std::int64_t>(bounds.maxX) - bounds.minX + 1) * scale;
+    std::int64_t height = (static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1) * scale;
+    if (width > UINT32_MAX || height > UINT32_MAX) width = height = UINT32_MAX;
+    RegionRow regionRow(*this, bounds);
+    std::int32_t imageType = settings->imageType;
+    Signal<int>& progress = settings->progress;
+
+    auto produceRow = [&](std::uint32_t row, std::vector<RGBA>& pixels) {
+        const auto& stored = regionRow.at(bounds.minZ + static_cast<std::int32_t>(row / scale));
+        std::uint32_t inner = row % scale;
+        for (std::size_t column = 0; column < stored.size(); ++column) {
+            const RegionRenderData* region = stored[column];
+            if (region == nullptr) continue;
+            RGBA* destination = pixels.data() + column * scale;
+            if (imageType == WholeDirect) {
+                if (region->chunkSlots.size() < regionSlots) continue;
+                int slotRow = static_cast<int>(inner / chunkPixels);
+                int pixelRow = static_cast<int>(inner % chunkPixels);
+                int copied = 0;
+                for (int c = 0; c < regionChunks; ++c) {
+                    const auto& block = region->chunkSlots[slotRow * regionChunks + c];
+                    if (block.size() < chunkPixels * chunkPixels) continue;
+                    std::copy_n(block.data() + pixelRow * chunkPixels, chunkPixels, destination + c * chunkPixels);
+                    ++copied;
+                }
+                if (pixelRow == 0 && copied > 0) progress.emit(copied);
+            } else if (region->pixels.size() >= static_cast<std::size_t>(scale) * scale) {
+                std::copy_n(region->pixels.data() + static_cast<std::size_t>(inner) * scale, scale, destination);
+            }
+        }
+    };
+    ImageWriter writer(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    return writer.write(settings->output, produceRow) ? ImageResult::Written : ImageResult::Failed;
+}

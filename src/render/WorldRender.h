@@ -1,0 +1,44 @@
+#pragma once
+// All region results of one render run and the whole-dimension picture composed from them
+// row by row (Whole, WholeDirect, TinyChunk and TinyRegion). Regions without data leave
+// their pixels transparent.
+
+#include "render/CoordinateHash.h"
+#include "render/RegionRenderData.h"
+#include "render/RenderSettings.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+// Bounds of a whole image in region units.
+struct ImageRenderData {
+    std::int32_t minX = 0;
+    std::int32_t minZ = 0;
+    std::int32_t maxX = 0;
+    std::int32_t maxZ = 0;
+};
+
+class WorldRender {
+public:
+    enum class ImageResult { NotNeeded, Written, Failed };
+
+    explicit WorldRender(std::shared_ptr<RenderSettings> settings) : settings(std::move(settings)) {}
+
+    // Keeps the result under its (x, z) unless it holds nothing or the key is taken.
+    void addRegion(std::shared_ptr<RegionRenderData> region);
+    // Writes the whole image to the settings' output; NotNeeded when the layout has no
+    // whole image or no region holds data.
+    ImageResult renderImage();
+    void connectProgress(std::function<void(int)> callback);
+
+    std::unordered_map<glm::ivec2, std::shared_ptr<RegionRenderData>, CoordinateHash> regions;
+    std::shared_ptr<RenderSettings> settings;
+
+private:
+    bool holdsData(const RegionRenderData& region) const;
+    bool findBounds(ImageRenderData& bounds) const;
+};
