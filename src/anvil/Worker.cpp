@@ -1,0 +1,244 @@
+#include "anvil/Worker.h"
+
+#include "anvil/Chunk.h"
+#include "anvil/ChunkDecoder.h"
+#include "anvil/RegionDirectory.h"
+#include "render/ChunkRender.h"
+#include "render/RegionChunks.h"
+#include "render/TimeIt.h"
+#include "render/WorldRender.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+namespace anvil {
+
+namespace {
+
+// Chunk jobs overtake region-finish jobs, which overtake the reading of further regions:
+// a region is finished, and its memory given back, before the next one is started. A
+// finish job waits only on chunk jobs queued before it at a higher priority, so it never
+// waits on a job that no thread will take.
+constexpr int regionReadPriority = 1;
+constexpr int regionFinishPriority = 2;
+constexpr int chunkPriority = 3;
+
+using ChunkResult = std::shared_ptr<ChunkRenderData>;
+using RegionResult = std::shared_ptr<RegionRenderData>;
+
+template <typename Value> std::future<Value> readyFuture(Value value) {
+    std::promise<Value> promise;
+    promise.set_value(std::move(value));
+    return promise.get_future();
+}
+
+// Bounds the number of regions being read, decoded and composed at the same time.
+class RegionGate {
+public:
+    explicit RegionGate(int limit) : limit(limit) {}
+
+    // Waits for room; false when the render was stopped meanwhile.
+    bool enter(const std::atomic<bool>& running) {
+        std::unique_lock lock(mutex);
+        while (inFlight >= limit) {
+            if (!running) return false;
+            left.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        ++inFlight;
+        return running;
+    }
+
+    void leave() {
+        {
+            std::lock_guard lock(mutex);
+            --inFlight;
+        }
+        left.notify_one();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable left;
+    int inFlight = 0;
+    int limit;
+};
+
+// Held by the jobs of one region; the region leaves the gate when the last one is done.
+class RegionTicket {
+public:
+    explicit RegionTicket(RegionGate& gate) : gate(gate) {}
+    ~RegionTicket() { gate.leave(); }
+    RegionTicket(const RegionTicket&) = delete;
+    RegionTicket& operator=(const RegionTicket&) = delete;
+
+private:
+    RegionGate& gate;
+};
+
+// An unexpected error inside one job: logged with the place, counted by its kind.
+void logFailure(Statistics& stats, const std::string& kind, const std::string& place, const std::exception& error) {
+    spdlog::error("{} {}: {}", kind, place, error.what());
+    stats.addFailure(fmt::format("{} failed: {}", kind, error.what()));
+}
+
+std::string coordinates(std::int32_t x, std::int32_t z) { return fmt::format("{} {}", x, z); }
+
+} // namespace
+
+std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
+    if (!keepRunning()) return {};
+    try {
+        Chunk chunk;
+        if (!decodeChunkRecord(record, chunk, stats)) return {};
+        ChunkResult result;
+        if (chunk.names().empty() != chunk.ids().empty()) {
+            stats.addTime(Statistics::Timer::Render,
+                          timeIt([&] { result = renderChunk(*settings, chunk, pipeline); }));
+        } else {
+            stats.count(Statistics::Counter::EmptyChunks);
+        }
+        firstAdvance.emit(1);
+        return result;
+    } catch (const std::exception& error) {
+        logFailure(stats, "Chunk", coordinates(record.x, record.z), error);
+        return {};
+    }
+}
+
+std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared_ptr<AnvilRegion> region,
+                                                                     std::shared_ptr<void> ticket) {
+    RegionChunks chunks(settings);
+    std::future<RegionResult> finished;
+    try {
+        if (settings->imageType == TinyRegion) {
+            RegionResult result;
+            stats.addTime(Statistics::Timer::RenderRegion,
+                          timeIt([&] { result = chunks.renderRegion(region->x, region->z); }));
+            firstAdvance.emit(region->chunkCount);
+            region->release();
+            return readyFuture(result);
+        }
+        std::vector<std::future<ChunkResult>> chunkResults;
+        chunkResults.reserve(region->chunkCount);
+        for (const auto& entry : *region) {
+            if (!keepRunning()) break;
+            std::shared_ptr<ChunkData> record = region->readChunk(entry);
+            if (!record) {
+                stats.addFailure("Chunk not loaded");
+            } else if (settings->imageType == TinyChunk) {
+                Chunk unread;
+                unread.setX(record->x);
+                unread.setZ(record->z);
+                ChunkResult result;
+                stats.addTime(Statistics::Timer::Render,
+                              timeIt([&] { result = renderChunk(*settings, unread, pipeline); }));
+                chunkResults.push_back(readyFuture(result));
+                firstAdvance.emit(1);
+            } else if (secondCount < pool.activeCount()) {
+                chunkResults.push_back(readyFuture(processChunk(*record)));
+            } else {
+                chunkResults.push_back(pool.submit(chunkPriority, [this, record, region] { return processChunk(*record); }));
+            }
+        }
+        if (keepRunning()) {
+            finished = pool.submit(regionFinishPriority, [this, region, ticket, chunks = std::move(chunks),
+                                                          chunkResults = std::move(chunkResults)]() mutable {
+                return finishRegion(*region, chunks, chunkResults);
+            });
+        }
+    } catch (const std::exception& error) {
+        logFailure(stats, "Region", coordinates(region->x, region->z), error);
+    }
+    region->release();
+    return finished;
+}
+
+std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunks& chunks,
+                                                       std::vector<std::future<ChunkResult>>& chunkResults) {
+    for (auto& pending : chunkResults) {
+        try {
+            chunks.chunks.push_back(pending.get());
+        } catch (const std::exception& error) {
+            logFailure(stats, "Chunk", "of region " + coordinates(region.x, region.z), error);
+        }
+    }
+    // Every chunk of the region is decoded: the region file's bytes are no longer needed.
+    region.dropBody();
+    if (!keepRunning()) return {};
+    RegionResult result;
+    try {
+        stats.addTime(Statistics::Timer::RenderRegion,
+                      timeIt([&] { result = chunks.renderRegion(region.x, region.z); }));
+        if (result->imageFailed) stats.addFailure(imageNotWrittenText);
+    } catch (const std::exception& error) {
+        logFailure(stats, "Region", coordinates(region.x, region.z), error);
+    }
+    return result;
+}
+
+void Worker::run(const std::string& worldPath, const std::string& outputPath, int /*dimension*/) {
+    running->store(true);
+    settings->output = outputPath;
+    try {
+        renderWorld(worldPath);
+    } catch (const std::exception& error) {
+        logFailure(stats, "Render", worldPath, error);
+    }
+    pool.waitIdle();
+    running->store(false);
+    stats.report();
+}
+
+void Worker::renderWorld(const std::string& regionFolder) {
+    RegionDirectory directory(regionFolder);
+    WorldRender world(settings);
+    world.connectProgress([this](int value) { secondAdvance.emit(value); });
+
+    stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
+        for (const auto& region : directory) {
+            if (region->chunkCount == 0) continue;
+            addFirstTotal(region->chunkCount);
+            addSecondTotal(region->chunkCount);
+            lonely.markIfLonelyRegion({region->x, region->z}, *region);
+        }
+    }));
+
+    RegionGate gate(pool.threadCount() + 2);
+    std::vector<std::future<std::future<RegionResult>>> regionJobs;
+    for (const auto& region : directory) {
+        if (!keepRunning()) break;
+        if (region->chunkCount == 0) continue;
+        if (lonely.isLonelyRegion({region->x, region->z})) {
+            firstAdvance.emit(region->chunkCount);
+            secondAdvance.emit(region->chunkCount);
+            continue;
+        }
+        if (!gate.enter(*running)) break;
+        auto ticket = std::make_shared<RegionTicket>(gate);
+        region->hold();
+        std::shared_ptr<AnvilRegion> held = region;
+        regionJobs.push_back(pool.submit(regionReadPriority, [this, held, ticket] { return processRegion(held, ticket); }));
+    }
+    pool.waitIdle();
+
+    for (auto& job : regionJobs) {
+        try {
+            std::future<RegionResult> regionResult = job.get();
+            if (regionResult.valid()) world.addRegion(regionResult.get());
+        } catch (const std::exception& error) {
+            logFailure(stats, "Region", "result", error);
+        }
+    }
+    firstFinished.emit();
+    if (!keepRunning()) return;
+    WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
+    stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = world.renderImage(); }));
+    if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
+    secondFinished.emit();
+}
+
+} // namespace anvil

@@ -1,0 +1,93 @@
+#include "render/ChunkRender.h"
+
+#include "common/Path.h"
+#include "render/ImageWriter.h"
+
+#include <fmt/format.h>
+#include <glm/vec3.hpp>
+
+#include <filesystem>
+
+namespace {
+
+constexpr RGBA opaqueRed{255, 0, 0, 255};
+
+// A missing folder is reported by the PNG write that follows, so the error is ignored here.
+void createFolder(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::create_directory(path, ignored);
+}
+
+struct ColumnRenderer {
+    const std::vector<RGBA>& paletteColors;
+    const Chunk& chunk;
+    RenderPass& pipeline;
+    const glm::vec3 down{0.0f, -1.0f, 0.0f};
+
+    RGBA pixel(int x, int z) const {
+        RenderPassData data{paletteColors, chunk, down,
+                            glm::vec3(static_cast<float>(x), static_cast<float>(chunk.maxY()), static_cast<float>(z)),
+                            RGBA{}};
+        pipeline(data);
+        return data.color;
+    }
+};
+
+std::vector<RGBA> paletteColorsOf(const RenderSettings& settings, const Chunk& chunk) {
+    switch (chunk.paletteKind()) {
+    case PaletteKind::NumericIds: return settings.colors.paletteColors(chunk.ids());
+    case PaletteKind::BlockNames: return settings.colors.paletteColors(chunk.names());
+    default: return {};
+    }
+}
+
+} // namespace
+
+std::string chunkImageFolder(std::int32_t chunkX, std::int32_t chunkZ) {
+    return fmt::format("r.{}.{}", chunkX >> 4, chunkZ >> 4);
+}
+
+std::string chunkImageName(std::int32_t chunkX, std::int32_t chunkZ) {
+    return fmt::format("chunk.{}.{}.png", chunkX & 15, chunkZ & 15);
+}
+
+std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chunk& chunk, RenderPass pipeline) {
+    auto result = std::make_shared<ChunkRenderData>();
+    std::int32_t type = settings.imageType;
+    if (type == TinyRegion) return result;
+    if (type != TinyChunk) {
+        result->paletteColors = paletteColorsOf(settings, chunk);
+        if (result->paletteColors.empty()) return result;
+    }
+    result->x = chunk.x();
+    result->z = chunk.z();
+
+    ColumnRenderer column{result->paletteColors, chunk, pipeline};
+    switch (type) {
+    case PerChunk: {
+        std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));
+        createFolder(folder);
+        result->imageFailed = !ImageWriter(16, 16).write(
+            joinPath(folder, chunkImageName(chunk.x(), chunk.z())), [&](std::uint32_t row, std::vector<RGBA>& pixels) {
+                for (int x = 0; x < 16; ++x) pixels[x] = column.pixel(x, static_cast<int>(row));
+            });
+        settings.progress.emit(1);
+        break;
+    }
+    case PerRegion:
+        createFolder(settings.output);
+        [[fallthrough]];
+    case Whole:
+    case WholeDirect:
+        result->pixels.resize(256);
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) result->pixels[x + z * 16] = column.pixel(x, z);
+        break;
+    case TinyChunk:
+        result->pixels.assign(1, opaqueRed);
+        break;
+    default:
+        break;
+    }
+    return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The chunk stage: one decoded chunk becomes a 16x16 block of pixels (or, for PerChunk,
+// its own PNG file). Each pixel is the composed render-pass pipeline run once down the
+// column from the chunk's top.
+
+#include "anvil/Chunk.h"
+#include "render/ChunkRenderData.h"
+#include "render/RenderPass.h"
+#include "render/RenderSettings.h"
+
+#include <memory>
+#include <string>
+
+std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chunk& chunk, RenderPass pipeline);
+
+// Where PerChunk writes chunk (x, z), below the output folder: "r.A.B/chunk.C.D.png" with
+// A, B the coordinates divided by 16 (rounded down) and C, D their remainders.
+std::string chunkImageFolder(std::int32_t chunkX, std::int32_t chunkZ);
+std::string chunkImageName(std::int32_t chunkX, std::int32_t chunkZ);

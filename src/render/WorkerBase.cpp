@@ -1,0 +1,29 @@
+#include "render/WorkerBase.h"
+
+#include "render/RenderSetup.h"
+
+namespace {
+
+RenderSetup readSetup(const Options& options, RenderPass& pipeline) {
+    RenderSetup setup = readRenderSetup(options);
+    pipeline = composePipeline(setup.passNames, readPassValues(options));
+    return setup;
+}
+
+} // namespace
+
+WorkerBase::WorkerBase(std::atomic<bool>* running, const Options& options)
+    : running(running), pool(poolThreadCount(options)) {
+    RenderSetup setup = readSetup(options, pipeline);
+    settings = setup.settings;
+}
+
+int WorkerBase::imageFailures() const {
+    auto failures = stats.failureCounts();
+    auto found = failures.find(imageNotWrittenText);
+    return found == failures.end() ? 0 : found->second;
+}
+
+void WorkerBase::addFirstTotal(int amount) { firstTotal.emit(firstCount.fetch_add(amount) + amount); }
+
+void WorkerBase::addSecondTotal(int amount) { secondTotal.emit(secondCount.fetch_add(amount) + amount); }
