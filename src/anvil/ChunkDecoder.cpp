@@ -1,7 +1,7 @@
 #include "anvil/ChunkDecoder.h"
 
 #include "anvil/ChunkData.h"
-#include "anvil/ChunkPayload.h"
+#include "anvil/ChunkCompression.h"
 #include "anvil/FormatVisitor.h"
 #include "nbt/Parser.h"
 #include "render/TimeIt.h"
@@ -33,9 +33,9 @@ void settlePaletteKind(Chunk& chunk) {
 
 bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats) {
     std::vector<std::uint8_t> bytes;
-    PayloadStatus status = PayloadStatus::Decoded;
-    stats.addTime(Statistics::Timer::Decompress, timeIt([&] { status = decodePayload(record, bytes); }));
-    if (status == PayloadStatus::UnknownCompression) {
+    ChunkDecompression status = ChunkDecompression::Done;
+    stats.addTime(Statistics::Timer::Decompress, timeIt([&] { status = decompressChunk(record, bytes); }));
+    if (status == ChunkDecompression::UnknownMethod) {
         stats.count(Statistics::Counter::Type);
         return false;
     }

@@ -141,7 +141,7 @@ std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared
             } else if (secondCount < pool.activeCount()) {
                 chunkResults.push_back(readyFuture(processChunk(*record)));
             } else {
-                chunkResults.push_back(pool.submit(chunkPriority, [this, record, region] { return processChunk(*record); }));
+                chunkResults.push_back(pool.submit(chunkPriority, [this, record] { return processChunk(*record); }));
             }
         }
         if (keepRunning()) {
@@ -166,8 +166,6 @@ std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, Regi
             logFailure(stats, "Chunk", "of region " + coordinates(region.x, region.z), error);
         }
     }
-    // Every chunk of the region is decoded: the region file's bytes are no longer needed.
-    region.dropBody();
     if (!keepRunning()) return {};
     RegionResult result;
     try {

@@ -72,6 +72,11 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         printError(fmt::format("{} is a Bedrock world; Bedrock worlds are not supported yet", commandLine.world));
         return exitFailure;
     }
+    if (std::error_code error; !fs::is_directory(target.path, error)) {
+        printError(fmt::format("{} has no dimension {}: {} does not exist", commandLine.world, commandLine.dimension,
+                               target.path));
+        return exitFailure;
+    }
     for (const std::string& problem : {checkOutput(commandLine.output, type), checkColors(commandLine.options)}) {
         if (problem.empty()) continue;
         printError(problem);

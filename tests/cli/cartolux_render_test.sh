@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The headless renderer's command line: exit statuses, messages and where output goes.
+#   bash cartolux_render_test.sh BIN_DIR DATA_DIR
+set -uo pipefail
+bin="$1/cartolux-render"
+data="$2"
+demo="$(cd "$2/../.." && pwd)/data/demo-world"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+
+# expect STATUS STREAM PATTERN -- COMMAND...: runs the command, checks its exit status and
+# that STREAM (out or err) matches PATTERN.
+expect() {
+    local status="$1" stream="$2" pattern="$3"
+    shift 4
+    "$@" >out.txt 2>err.txt
+    local actual=$?
+    if [ "$actual" -ne "$status" ]; then
+        echo "FAIL: $* exited $actual, expected $status"; cat err.txt; failures=$((failures + 1)); return
+    fi
+    if ! grep -qE -- "$pattern" "$stream.txt"; then
+        echo "FAIL: $* : $stream does not match '$pattern'"; cat out.txt err.txt; failures=$((failures + 1))
+    fi
+}
+
+mkdir empty db-only db-only/db
+touch db-only/db/000005.ldb
+
+expect 2 err "Usage: cartolux-render"        -- "$bin"
+expect 2 err "WORLD and OUTPUT are required" -- "$bin" "$demo"
+expect 2 err "too many arguments"            -- "$bin" "$demo" a.png b.png
+expect 2 err "unknown option --bogus"        -- "$bin" --bogus "$demo" a.png
+expect 2 err "unknown image type \"imgae\""  -- "$bin" -t imgae "$demo" a.png
+expect 2 err "unknown mode"                  -- "$bin" --mode=grey "$demo" a.png
+expect 2 err "needs a whole number"          -- "$bin" -j two "$demo" a.png
+expect 2 err "needs a value"                 -- "$bin" "$demo" a.png --slice
+expect 2 err "takes no value"                -- "$bin" --cave=yes "$demo" a.png
+expect 0 out "Usage: cartolux-render"        -- "$bin" --help
+expect 3 err "no Minecraft world found in $work/empty" -- "$bin" "$work/empty" a.png
+expect 3 err "no Minecraft world found in $work/missing" -- "$bin" "$work/missing" a.png
+expect 1 err "not supported yet"             -- "$bin" "$work/db-only" a.png
+expect 1 err "folder $work/nowhere does not exist" -- "$bin" "$demo" "$work/nowhere/map.png"
+expect 1 err "it is a folder"                -- "$bin" "$demo" "$work/empty"
+expect 1 err "cannot read the block colour file" -- "$bin" -c "$work/none.conf" "$demo" a.png
+expect 1 err "has no dimension -1"           -- "$bin" -d -1 "$demo" nether.png
+
+# A real render: report and total on standard output, the same lines in log.txt.
+expect 0 out "^Total: [0-9.e-]+$"            -- "$bin" -j 2 "$demo" world.png
+grep -q "^Render Image: " out.txt || { echo "FAIL: no report on standard output"; failures=$((failures + 1)); }
+grep -q "\[info\] Total: " log.txt || { echo "FAIL: no total in log.txt"; failures=$((failures + 1)); }
+[ -s world.png ] || { echo "FAIL: world.png not written"; failures=$((failures + 1)); }
+[ ! -s err.txt ] || { echo "FAIL: progress bars drawn although standard error is no terminal"; failures=$((failures + 1)); }
+
+# Quiet prints nothing; the region layout fills a folder.
+expect 0 out "^$|.*"                         -- "$bin" -q -t map "$demo" regions
+[ ! -s out.txt ] || { echo "FAIL: --quiet printed"; failures=$((failures + 1)); }
+ls regions/r.*.png >/dev/null 2>&1 || { echo "FAIL: no region pictures"; failures=$((failures + 1)); }
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all cartolux-render checks passed"
