@@ -16,7 +16,7 @@ const path = require('path');
 
 const tints = require('./lib/tints');
 const { AssetVersion } = require('./lib/assets');
-const { javaData, bedrockData, legacyJavaKeys } = require('./lib/blockLists');
+const { javaData, bedrockData, legacyJavaKeys, parseJavaState } = require('./lib/blockLists');
 const { colorClass, isTransparent } = require('./lib/alpha');
 const { overrideOf } = require('./lib/overrides');
 
@@ -26,19 +26,6 @@ function hex2(value) {
 
 function colorText(color) {
     return hex2(color.r) + hex2(color.g) + hex2(color.b) + hex2(color.a);
-}
-
-// Parses "minecraft:name[a=b,c=d]" into its bare name and properties.
-function parseState(text) {
-    const match = /^(?:minecraft:)?([^\[]+)(?:\[(.*)\])?$/.exec(text);
-    const properties = {};
-    if (match[2]) {
-        for (const pair of match[2].split(',')) {
-            const [key, value] = pair.split('=');
-            if (key) properties[key] = value;
-        }
-    }
-    return { name: match[1], properties };
 }
 
 class ColorSource {
@@ -120,7 +107,7 @@ function main() {
 
     lines.push('', '# Numeric block ids and data values of worlds from before 1.13');
     for (const { id, data, state } of legacyJavaKeys()) {
-        const parsed = parseState(state);
+        const parsed = parseJavaState(state);
         const color = source.javaColor(parsed.name, parsed.properties);
         if (!color) {
             missing.push(`legacy ${id}:${data} ${state}`);
