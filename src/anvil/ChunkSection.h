@@ -1,0 +1,28 @@
+#pragma once
+// A 16 x 16 x 16 cube of cells. The section with vertical index y covers block heights
+// y * 16 to y * 16 + 15. Java stores its cells Y-major, Bedrock X-major.
+
+#include "anvil/BlockCell.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum class SectionOrder : std::int32_t {
+    YZX = 0,  // local (x, y, z) at y * 256 + z * 16 + x: the Java layout
+    XZY = 1,  // local (x, y, z) at x * 256 + z * 16 + y: the Bedrock layout (any value but 0)
+};
+
+struct ChunkSection {
+    static constexpr std::size_t cellCount = 4096;
+
+    std::vector<BlockCell> cells;
+    SectionOrder order = SectionOrder::YZX;
+    std::int8_t y = 0;
+
+    // Local coordinates are 0-15 each.
+    std::size_t cellIndex(int x, int y, int z) const {
+        if (order == SectionOrder::YZX) return static_cast<std::size_t>(y * 256 + z * 16 + x);
+        return static_cast<std::size_t>(x * 256 + z * 16 + y);
+    }
+};

@@ -1,0 +1,144 @@
+#include "anvil/Chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A chunk with the given name palette and one section per entry of `sections`: the
+// section's y and the palette index that fills it.
+Chunk namedChunk(std::vector<std::string> palette,
+                 std::vector<std::pair<std::int8_t, std::uint16_t>> sections) {
+    Chunk chunk;
+    chunk.setPaletteKind(PaletteKind::BlockNames);
+    for (auto& name : palette) chunk.addName(name);
+    for (auto [y, block] : sections) {
+        ChunkSection section;
+        section.y = y;
+        section.cells.assign(ChunkSection::cellCount, BlockCell{block});
+        chunk.addSection(section);
+    }
+    return chunk;
+}
+
+std::string nameAt(const Chunk& chunk, int y) {
+    const std::uint16_t block = chunk.getBlock(0, y, 0).block();
+    if (block >= chunk.names().size()) return "<none>";
+    return chunk.names()[block];
+}
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(ChunkMerge, SharedNamesEndUpAsOneEntry) {
+    // Section 0 only here (dirt), section 1 in both (other wins), section 2 only in other.
+    Chunk chunk = namedChunk({"a:stone", "a:dirt", "a:sand"}, {{0, 1}, {1, 0}});
+    const Chunk other = namedChunk({"a:dirt", "a:grass"}, {{1, 1}, {2, 0}});
+    chunk.merge(other);
+    EXPECT_EQ(sorted(chunk.names()), sorted({"a:dirt", "a:grass", "a:stone", "a:sand"}));
+    EXPECT_EQ(nameAt(chunk, 0), "a:dirt");
+    EXPECT_EQ(nameAt(chunk, 16), "a:grass");
+    EXPECT_EQ(nameAt(chunk, 32), "a:dirt");
+    EXPECT_EQ(chunk.getBlock(0, 0, 0).block(), chunk.getBlock(0, 32, 0).block());
+}
+
+TEST(ChunkMerge, DuplicateEntriesOfTheOtherPaletteFold) {
+    Chunk chunk = namedChunk({"a:stone"}, {{0, 0}});
+    // Both index 0 and 2 name stone, as a Bedrock decoding can produce.
+    const Chunk other = namedChunk({"a:stone", "a:dirt", "a:stone"}, {{1, 2}, {2, 0}, {3, 1}});
+    chunk.merge(other);
+    EXPECT_EQ(sorted(chunk.names()), sorted({"a:stone", "a:dirt"}));
+    for (int y : {0, 16, 32}) EXPECT_EQ(nameAt(chunk, y), "a:stone") << y;
+    EXPECT_EQ(nameAt(chunk, 48), "a:dirt");
+}
+
+TEST(ChunkMerge, TakesTheOtherHeightMapAndKeepsIdentity) {
+    Chunk chunk = namedChunk({"a:stone"}, {{0, 0}});
+    chunk.setX(4);
+    chunk.setDataVersion(3955);
+    Chunk other = namedChunk({"a:stone"}, {{-2, 0}, {5, 0}});
+    other.setX(9);
+    std::vector<std::int32_t> heights(256, 70);
+    other.setHeightMap(heights);
+    chunk.merge(other);
+    EXPECT_EQ(chunk.getHeight(3, 3), 70);
+    EXPECT_EQ(chunk.x(), 4);
+    EXPECT_EQ(chunk.dataVersion(), 3955);
+    // The covered heights grow with the sections taken over, so column walks reach them.
+    EXPECT_EQ(chunk.minY(), -32);
+    EXPECT_EQ(chunk.maxY(), 95);
+}
+
+TEST(ChunkMerge, IndicesBeyondAPaletteNameNoEntry) {
+    Chunk chunk = namedChunk({"a:stone"}, {{0, 7}});
+    const Chunk other = namedChunk({"a:dirt"}, {{1, 3}, {2, 0}});
+    chunk.merge(other);
+    EXPECT_EQ(nameAt(chunk, 0), "<none>");
+    EXPECT_EQ(nameAt(chunk, 16), "<none>");
+    EXPECT_EQ(nameAt(chunk, 32), "a:dirt");
+}
+
+TEST(ChunkMerge, DifferingPaletteKindsNeverMix) {
+    Chunk numeric;
+    numeric.setPaletteKind(PaletteKind::NumericIds);
+    numeric.addId(1);
+    numeric.addId(3);
+    ChunkSection section;
+    section.y = 1;
+    section.cells.assign(ChunkSection::cellCount, BlockCell{1});
+    numeric.addSection(section);
+
+    // The later copy wins: its kind, palette and sections; the others cannot be expressed.
+    Chunk named = namedChunk({"a:stone", "a:dirt"}, {{0, 1}, {1, 0}});
+    named.merge(numeric);
+    EXPECT_EQ(named.paletteKind(), PaletteKind::NumericIds);
+    EXPECT_TRUE(named.names().empty());
+    EXPECT_EQ(named.ids(), (std::vector<std::uint16_t>{1, 3}));
+    EXPECT_EQ(named.sections().size(), 1u);
+    EXPECT_EQ(named.ids()[named.getBlock(0, 16, 0).block()], 3);
+    EXPECT_EQ(named.getBlock(0, 0, 0).word, 0u);
+
+    // A copy without palette (only heights, for example) adds no blocks.
+    Chunk heightsOnly;
+    std::vector<std::int32_t> heights(256, 12);
+    heightsOnly.setHeightMap(heights);
+    Chunk kept = namedChunk({"a:stone", "a:dirt"}, {{0, 1}});
+    kept.merge(heightsOnly);
+    EXPECT_EQ(kept.paletteKind(), PaletteKind::BlockNames);
+    EXPECT_EQ(nameAt(kept, 0), "a:dirt");
+    EXPECT_EQ(kept.getHeight(0, 0), 12);
+
+    // A chunk without palette takes everything from a copy that has one.
+    Chunk empty;
+    empty.merge(kept);
+    EXPECT_EQ(empty.paletteKind(), PaletteKind::BlockNames);
+    EXPECT_EQ(nameAt(empty, 0), "a:dirt");
+}
+
+TEST(ChunkMerge, NumericPalettesMergeByValue) {
+    Chunk chunk;
+    chunk.setPaletteKind(PaletteKind::NumericIds);
+    chunk.addId(0);
+    chunk.addId(17);
+    ChunkSection section;
+    section.y = 0;
+    section.cells.assign(ChunkSection::cellCount, BlockCell{1});
+    chunk.addSection(section);
+    Chunk other;
+    other.setPaletteKind(PaletteKind::NumericIds);
+    other.addId(17);
+    other.addId(0);
+    section.y = 1;
+    other.addSection(section);
+    chunk.merge(other);
+    EXPECT_EQ(chunk.ids(), (std::vector<std::uint16_t>{17, 0}));
+    EXPECT_EQ(chunk.ids()[chunk.getBlock(0, 0, 0).block()], 17);
+    EXPECT_EQ(chunk.ids()[chunk.getBlock(0, 16, 0).block()], 0);
+}

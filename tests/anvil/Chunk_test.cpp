@@ -1,0 +1,127 @@
+#include "anvil/Chunk.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <numeric>
+#include <type_traits>
+
+namespace {
+
+// A section whose cell i holds block index i (the index fits 16 bits) and the given lights.
+ChunkSection numberedSection(std::int8_t y, SectionOrder order = SectionOrder::YZX) {
+    ChunkSection section;
+    section.y = y;
+    section.order = order;
+    section.cells.resize(ChunkSection::cellCount);
+    for (std::size_t i = 0; i < section.cells.size(); ++i)
+        section.cells[i].setBlock(static_cast<std::uint16_t>(i));
+    return section;
+}
+
+ChunkSection filledSection(std::int8_t y, std::uint16_t block) {
+    ChunkSection section;
+    section.y = y;
+    section.cells.assign(ChunkSection::cellCount, BlockCell{block});
+    return section;
+}
+
+}  // namespace
+
+TEST(BlockCell, PacksIndexAndLightsIntoOneWord) {
+    BlockCell cell;
+    cell.setBlock(0xBEEF);
+    cell.setBlockLight(7);
+    cell.setSkyLight(15);
+    EXPECT_EQ(cell.word, 0x00F7BEEFu);
+    EXPECT_EQ(cell.block(), 0xBEEF);
+    EXPECT_EQ(cell.blockLight(), 7);
+    EXPECT_EQ(cell.skyLight(), 15);
+    cell.setBlockLight(0x1F);  // only four bits are kept
+    EXPECT_EQ(cell.word, 0x00FFBEEFu);
+}
+
+TEST(Chunk, SectionsSetTheCoveredHeights) {
+    struct Case { int low, high, minY, maxY; };
+    const Case cases[] = {{0, 15, 0, 255}, {-4, 19, -64, 319}, {3, 3, 48, 63}};
+    for (const auto& c : cases) {
+        Chunk chunk;
+        for (int y = c.high; y >= c.low; --y) chunk.addSection(filledSection(std::int8_t(y), 1));
+        EXPECT_EQ(chunk.minY(), c.minY) << c.low;
+        EXPECT_EQ(chunk.maxY(), c.maxY) << c.low;
+        EXPECT_EQ(chunk.sections().size(), std::size_t(c.high - c.low + 1));
+    }
+}
+
+TEST(Chunk, GetBlockFindsTheCellOfAWorldPosition) {
+    Chunk chunk;
+    for (int y = -4; y <= 19; ++y) chunk.addSection(numberedSection(std::int8_t(y)));
+    chunk.addSection(numberedSection(-10, SectionOrder::XZY));
+    struct Case { int x, y, z, expectedIndex; };
+    const Case cases[] = {
+        {0, -64, 0, 0},                            // bottom of section -4
+        {15, 319, 15, 15 * 256 + 15 * 16 + 15},    // top of section 19
+        {-1, 0, -1, 15 * 16 + 15},                 // negative coordinates wrap to 15
+        {33, 17, -18, 1 * 256 + 14 * 16 + 1},
+        {-16, -1, 16, 15 * 256},                   // y -1 is the top of section -1
+        {2, -160 + 5, 3, 2 * 256 + 3 * 16 + 5},    // Bedrock order in section -10
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chunk.getBlock(c.x, c.y, c.z).block(), c.expectedIndex)
+            << c.x << "," << c.y << "," << c.z;
+}
+
+TEST(Chunk, HeightsWithoutSectionGiveTheEmptyCell) {
+    Chunk filled;
+    filled.addSection(filledSection(0, 0xFFFF));
+    const Chunk empty;
+    const int heights[] = {16, -1, -65, 2047, 2048, -2049, INT_MIN, INT_MAX};
+    const Chunk* chunks[] = {&filled, &empty};
+    for (const Chunk* chunk : chunks) {
+        for (int y : heights) {
+            const BlockCell& cell = chunk->getBlock(-7, y, 9);
+            EXPECT_EQ(cell.word, 0u) << y;
+            EXPECT_EQ(&cell, &empty.getBlock(0, 0, 0)) << "one shared cell";
+        }
+    }
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(empty.getBlock(0, 0, 0))>>,
+                  "the shared empty cell must not be writable");
+}
+
+TEST(Chunk, AddingASectionTwiceKeepsTheFirst) {
+    Chunk chunk;
+    chunk.addSection(filledSection(2, 5));
+    chunk.addSection(filledSection(2, 9));
+    EXPECT_EQ(chunk.getBlock(0, 40, 0).block(), 5);
+    EXPECT_EQ(chunk.sections().size(), 1u);
+}
+
+TEST(Chunk, SectionsOfTheWrongSizeAreMadeWhole) {
+    ChunkSection shortSection;
+    shortSection.y = 1;
+    shortSection.cells.assign(10, BlockCell{3});
+    ChunkSection longSection = filledSection(2, 4);
+    longSection.cells.resize(5000, BlockCell{4});
+    Chunk chunk;
+    chunk.addSection(shortSection);
+    chunk.addSection(longSection);
+    EXPECT_EQ(chunk.sections().at(1).cells.size(), ChunkSection::cellCount);
+    EXPECT_EQ(chunk.sections().at(2).cells.size(), ChunkSection::cellCount);
+    EXPECT_EQ(chunk.getBlock(9, 16, 0).block(), 3);
+    EXPECT_EQ(chunk.getBlock(15, 31, 15).block(), 0);  // padding is empty
+}
+
+TEST(Chunk, HeightMapIsIndexedByWrappedColumn) {
+    std::vector<std::int32_t> heights(300);
+    std::iota(heights.begin(), heights.end(), 1000);
+    Chunk chunk;
+    chunk.setHeightMap(heights);  // the values beyond 256 are ignored
+    EXPECT_EQ(chunk.getHeight(-1, -1), 1255);
+    EXPECT_EQ(chunk.getHeight(0, 0), 1000);
+    EXPECT_EQ(chunk.getHeight(3, 17), 1000 + 16 + 3);
+
+    const std::int32_t few[] = {7, 8};
+    chunk.setHeightMap(few);
+    EXPECT_EQ(chunk.getHeight(1, 0), 8);
+    EXPECT_EQ(chunk.getHeight(2, 0), 1002);  // untouched
+}
