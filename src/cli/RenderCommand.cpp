@@ -23,8 +23,8 @@ bool isFolderType(ImageType type) { return type == PerChunk || type == PerRegion
 
 void printError(const std::string& message) { std::fprintf(stderr, "cartolux-render: %s\n", message.c_str()); }
 
-// The output must be creatable before hours of rendering are spent: its parent folder must
-// exist, and a picture path must not be a folder (nor a folder path a file).
+// The output must be writable before hours of rendering are spent: its parent folder must
+// exist, a picture path must not be a folder, and a folder output is created when missing.
 std::string checkOutput(const std::string& output, ImageType type) {
     fs::path path(output);
     fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -33,6 +33,8 @@ std::string checkOutput(const std::string& output, ImageType type) {
     if (isFolderType(type)) {
         if (fs::exists(path, error) && !fs::is_directory(path, error))
             return fmt::format("cannot write into {}: it is a file, not a folder", output);
+        if (!fs::is_directory(path, error) && !fs::create_directory(path, error))
+            return fmt::format("cannot create the folder {}: {}", output, error.message());
     } else if (fs::is_directory(path, error)) {
         return fmt::format("cannot write {}: it is a folder", output);
     }

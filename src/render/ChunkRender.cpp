@@ -4,7 +4,6 @@
 #include "render/ImageWriter.h"
 
 #include <fmt/format.h>
-#include <glm/vec3.hpp>
 
 #include <filesystem>
 
@@ -17,21 +16,6 @@ void createFolder(const std::string& path) {
     std::error_code ignored;
     std::filesystem::create_directory(path, ignored);
 }
-
-struct ColumnRenderer {
-    const std::vector<RGBA>& paletteColors;
-    const Chunk& chunk;
-    RenderPass& pipeline;
-    const glm::vec3 down{0.0f, -1.0f, 0.0f};
-
-    RGBA pixel(int x, int z) const {
-        RenderPassData data{paletteColors, chunk, down,
-                            glm::vec3(static_cast<float>(x), static_cast<float>(chunk.maxY()), static_cast<float>(z)),
-                            RGBA{}};
-        pipeline(data);
-        return data.color;
-    }
-};
 
 std::vector<RGBA> paletteColorsOf(const RenderSettings& settings, const Chunk& chunk) {
     switch (chunk.paletteKind()) {
@@ -62,14 +46,14 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     result->x = chunk.x();
     result->z = chunk.z();
 
-    ColumnRenderer column{result->paletteColors, chunk, pipeline};
+    auto pixel = [&](int x, int z) { return renderColumn(pipeline, chunk, result->paletteColors, x, z); };
     switch (type) {
     case PerChunk: {
         std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));
         createFolder(folder);
         result->imageFailed = !ImageWriter(16, 16).write(
             joinPath(folder, chunkImageName(chunk.x(), chunk.z())), [&](std::uint32_t row, std::vector<RGBA>& pixels) {
-                for (int x = 0; x < 16; ++x) pixels[x] = column.pixel(x, static_cast<int>(row));
+                for (int x = 0; x < 16; ++x) pixels[x] = pixel(x, static_cast<int>(row));
             });
         settings.progress.emit(1);
         break;
@@ -81,7 +65,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case WholeDirect:
         result->pixels.resize(256);
         for (int z = 0; z < 16; ++z)
-            for (int x = 0; x < 16; ++x) result->pixels[x + z * 16] = column.pixel(x, z);
+            for (int x = 0; x < 16; ++x) result->pixels[x + z * 16] = pixel(x, z);
         break;
     case TinyChunk:
         result->pixels.assign(1, opaqueRed);

@@ -1,6 +1,6 @@
 #include "render/ChunkRenderData.h"
 
-#include "render/RenderPass.h"
+#include "render/ColorMath.h"
 
 void mergeChunkResult(ChunkRenderData& into, const ChunkRenderData& from) {
     if (into.pixels.empty()) {

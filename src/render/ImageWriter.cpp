@@ -3,6 +3,7 @@
 #include "common/FileSlots.h"
 
 #include <png.h>
+#include <zlib.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -68,6 +69,10 @@ bool encodeRows(png_structp png, png_infop info, std::FILE* file, std::uint32_t 
                 const ImageWriter::RowProducer& produceRow, std::vector<RGBA>& row) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
+    // Maps are large areas of few colours: unfiltered rows at zlib's fastest level write
+    // several times faster than the defaults and come out hardly larger.
+    png_set_compression_level(png, Z_BEST_SPEED);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

@@ -1,6 +1,6 @@
 #pragma once
-// Writes one picture as an 8-bit RGBA PNG (colour type 6, no interlacing, library default
-// compression and filters), streaming it row by row: the only pixel memory is one row
+// Writes one picture as an 8-bit RGBA PNG (colour type 6, no interlacing, unfiltered rows
+// at zlib's fastest level), streaming it row by row: the only pixel memory is one row
 // buffer. Every open output file holds an open-file slot.
 
 #include "render/RGBA.h"

@@ -22,12 +22,29 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    // Queues `job`; its result, or the exception it threw, arrives through the future.
+    // Queues `job`; its result, or the exception it threw, arrives through the future. The
+    // job and everything it holds are destroyed as soon as it has run, not when the future
+    // goes: the future keeps only the result.
     template <typename Job> auto submit(int priority, Job&& job) -> std::future<std::invoke_result_t<Job>> {
         using Result = std::invoke_result_t<Job>;
-        auto task = std::make_shared<std::packaged_task<Result()>>(std::forward<Job>(job));
-        std::future<Result> result = task->get_future();
-        push(priority, [task] { (*task)(); });
+        struct Pending {
+            std::decay_t<Job> job;
+            std::promise<Result> promise;
+        };
+        auto pending = std::make_shared<Pending>(Pending{std::forward<Job>(job), std::promise<Result>()});
+        std::future<Result> result = pending->promise.get_future();
+        push(priority, [pending] {
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    pending->job();
+                    pending->promise.set_value();
+                } else {
+                    pending->promise.set_value(pending->job());
+                }
+            } catch (...) {
+                pending->promise.set_exception(std::current_exception());
+            }
+        });
         return result;
     }
 

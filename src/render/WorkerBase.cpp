@@ -2,20 +2,11 @@
 
 #include "render/RenderSetup.h"
 
-namespace {
-
-RenderSetup readSetup(const Options& options, RenderPass& pipeline) {
-    RenderSetup setup = readRenderSetup(options);
-    pipeline = composePipeline(setup.passNames, readPassValues(options));
-    return setup;
-}
-
-} // namespace
-
 WorkerBase::WorkerBase(std::atomic<bool>* running, const Options& options)
     : running(running), pool(poolThreadCount(options)) {
-    RenderSetup setup = readSetup(options, pipeline);
-    settings = setup.settings;
+    RenderSetup setup = readRenderSetup(options);
+    settings = std::move(setup.settings);
+    pipeline = std::move(setup.pipeline);
 }
 
 int WorkerBase::imageFailures() const {

@@ -54,7 +54,7 @@ grep -q "\[info\] Total: " log.txt || { echo "FAIL: no total in log.txt"; failur
 [ ! -s err.txt ] || { echo "FAIL: progress bars drawn although standard error is no terminal"; failures=$((failures + 1)); }
 
 # Quiet prints nothing; the region layout fills a folder.
-expect 0 out "^$|.*"                         -- "$bin" -q -t map "$demo" regions
+"$bin" -q -t map "$demo" regions >out.txt 2>err.txt || { echo "FAIL: quiet region render"; failures=$((failures + 1)); }
 [ ! -s out.txt ] || { echo "FAIL: --quiet printed"; failures=$((failures + 1)); }
 ls regions/r.*.png >/dev/null 2>&1 || { echo "FAIL: no region pictures"; failures=$((failures + 1)); }
 

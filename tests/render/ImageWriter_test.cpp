@@ -3,7 +3,7 @@
 #include "common/FileSlots.h"
 #include "support/LogCapture.h"
 #include "support/PngReader.h"
-#include "support/TempFolder.h"
+#include "support/Deflate.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "render/WorldRender.h"
 
 #include "support/PngReader.h"
-#include "support/TempFolder.h"
+#include "support/Deflate.h"
 
 #include <gtest/gtest.h>
 

@@ -72,3 +72,13 @@ TEST(ThreadPool, CountsRunningJobsAndAtLeastOneThread) {
     pool.waitIdle();
     EXPECT_EQ(pool.activeCount(), 0);
 }
+
+TEST(ThreadPool, ReleasesAJobsCapturesOnceItHasRunWhileItsFutureLives) {
+    ThreadPool pool(1);
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = held;
+    auto future = pool.submit(0, [held = std::move(held)] { return *held; });
+    pool.waitIdle();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(future.get(), 7);
+}

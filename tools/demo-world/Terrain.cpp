@@ -50,16 +50,21 @@ std::vector<ChunkPosition> Terrain::chunks() const {
 
 Terrain::Column Terrain::column(int x, int z) const {
     double island = -1;
+    double mountain = 0;
     for (const auto& each : islands) {
+        double radius = each.radius * 16.0;
         double dx = x - (each.centerX * 16.0 + 8), dz = z - (each.centerZ * 16.0 + 8);
-        double t = std::sqrt(dx * dx + dz * dz) / (each.radius * 16.0);
-        island = std::max(island, 1 - t * t * 1.3);
+        double t = std::sqrt(dx * dx + dz * dz) / radius;
+        island = std::max(island, 1 - t * t * t * 1.25);
+        // One snow-capped massif north-east of each island's middle.
+        double mx = dx - 0.3 * radius, mz = dz + 0.25 * radius;
+        double peak = std::exp(-(mx * mx + mz * mz) / (2 * 0.2 * radius * 0.2 * radius));
+        mountain = std::max(mountain, peak);
     }
     island = std::clamp(island, -1.0, 1.0);
-    double hills = fractalNoise(seed + 1, x / 96.0, z / 96.0, 4) * 14;
-    double ridge = std::max(0.0, fractalNoise(seed + 2, x / 150.0, z / 150.0, 3) - 0.05);
-    double mountain = ridge * ridge * 420 * std::max(island, 0.0);
-    int height = static_cast<int>(std::lround(46 + 26 * island + hills + mountain));
+    double hills = fractalNoise(seed + 1, x / 96.0, z / 96.0, 4) * 12;
+    double ridges = 0.75 + 0.5 * fractalNoise(seed + 2, x / 40.0, z / 40.0, 3);
+    int height = static_cast<int>(std::lround(48 + 26 * island + hills + mountain * 95 * ridges));
     double forest = fractalNoise(seed + 3, x / 70.0, z / 70.0, 2);
     return {std::clamp(height, 8, 250), forest, island};
 }
@@ -193,7 +198,7 @@ void Terrain::plantTrees(GeneratedChunk& chunk) const {
             int tx = cellX * treeCell + static_cast<int>(h % treeCell);
             int tz = cellZ * treeCell + static_cast<int>((h >> 8) % treeCell);
             Column c = column(tx, tz);
-            if (c.forest < 0.12 || c.height >= rockLine || c.height <= seaLevel + 2) continue;
+            if (c.forest < 0.0 || c.height >= rockLine || c.height <= seaLevel + 2) continue;
             if ((h >> 16) % 10 < 3) continue;
             bool spruce = c.height >= 86;
             bool birch = !spruce && (h >> 24) % 3 == 0;
@@ -244,7 +249,7 @@ GeneratedChunk Terrain::generate(int chunkX, int chunkZ) const {
     else if (middle.height <= seaLevel + 2) chunk.biome = "minecraft:beach";
     else if (middle.height >= snowLine) chunk.biome = "minecraft:snowy_slopes";
     else if (middle.height >= rockLine) chunk.biome = "minecraft:stony_peaks";
-    else if (middle.forest >= 0.12) chunk.biome = "minecraft:forest";
+    else if (middle.forest >= 0.0) chunk.biome = "minecraft:forest";
     else chunk.biome = "minecraft:plains";
     return chunk;
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Test helper: small chunk documents built from structure (uncompressed big-endian NBT).
+//   modern:      the newest layout ("sections" with "block_states", "Heightmaps"), one
+//                section at y 0-15 over a world starting at -64; column (x, z) is stone up
+//                to height 3 with the block `top(x, z)` at height 4 ("minecraft:air" leaves
+//                the column at stone).
+//   versionless: the layout written before chunks carried a format version: "Level" with
+//                "Sections" of numeric "Blocks" and "Data" nibbles, and "HeightMap".
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using TopBlock = std::function<std::string(int x, int z)>;
+
+std::vector<std::uint8_t> buildModernChunk(int chunkX, int chunkZ, const TopBlock& top);
+// Every column: block `blockId` with data value `data` from height 0 to 4.
+std::vector<std::uint8_t> buildVersionlessChunk(int chunkX, int chunkZ, std::uint8_t blockId, std::uint8_t data);
