@@ -1,0 +1,316 @@
+#include "nbt/Parser.h"
+
+#include "common/ByteOrder.h"
+
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace NBT {
+namespace {
+
+constexpr const char* invalidStart = "Invalid start of stream";
+constexpr const char* invalidType = "Invalid type found";
+constexpr const char* endOfStream = "Reached end of stream";
+constexpr const char* negativeLength = "Negative array length";
+
+constexpr std::int32_t compound = static_cast<std::int32_t>(TagType::Compound);
+
+// An open container: a compound is (Compound, -1); a list with elements left is
+// (element type, elements left). Empty lists are never opened.
+struct Open {
+    std::int32_t elementType;
+    std::int32_t remaining;
+};
+
+// One parse of one document. The stack replaces recursion, so deeply nested input cannot
+// exhaust the call stack; every read is checked against the end of the view first.
+template <bool bigEndian> class Walk {
+public:
+    Walk(VectorView view, const Parser::TagCallback& onTag, const Parser::ValueCallback& onValue)
+        : begin(view.data()), cursor(view.data()), end(view.data() + view.size()), onTag(onTag),
+          onValue(onValue) {
+        stack.reserve(32);
+    }
+
+    std::int64_t run() {
+        if (cursor == end || *cursor != compound) return fail(invalidStart);
+        ++cursor;
+        if (!readName(tag.name)) return -1;
+        setNumber(tag, compound, 0);
+        stack.push_back({compound, -1});
+        skipping = onTag && onTag(tag);
+        skipDepth = 0;
+        if (cursor >= end) return fail(endOfStream);
+        while (cursor < end && !stack.empty()) {
+            bool stepped = stack.back().remaining >= 1 ? elementStep() : namedTagStep();
+            if (!stepped) return -1;
+            if (cursor >= end && !stack.empty()) return fail(endOfStream);
+        }
+        return cursor - begin;
+    }
+
+    const char* failure = nullptr;
+
+private:
+    const std::uint8_t* const begin;
+    const std::uint8_t* cursor;
+    const std::uint8_t* const end;
+    const Parser::TagCallback& onTag;
+    const Parser::ValueCallback& onValue;
+    std::vector<Open> stack;
+    bool skipping = false;
+    std::size_t skipDepth = 0;
+    Tag tag;
+    Value element;
+
+    int fail(const char* text) {
+        failure = text;
+        return -1;
+    }
+    bool failed(const char* text) {
+        failure = text;
+        return false;
+    }
+
+    bool skipActive() const { return skipping && stack.size() >= skipDepth; }
+    bool has(std::uint64_t count) const { return static_cast<std::uint64_t>(end - cursor) >= count; }
+    template <typename T> T load() {
+        T value = loadNumber<T>(cursor, bigEndian);
+        cursor += sizeof(T);
+        return value;
+    }
+
+    bool elementStep() {
+        std::int32_t type = stack.back().elementType;
+        if (type != compound) --stack.back().remaining;
+        if (skipActive()) {
+            if (!skipPayload(type)) return false;
+        } else {
+            if (!buildPayload(element, type)) return false;
+            if (!answer(onValue && onValue(element), element)) return false;
+        }
+        if (type != compound) closeExhaustedLists();
+        return true;
+    }
+
+    bool namedTagStep() {
+        std::int32_t type = *cursor++;
+        if (skipActive()) {
+            if (type != 0 && !skipName()) return false;
+            if (!skipPayload(type)) return false;
+        } else {
+            if (type == 0) tag.name.clear();
+            else if (!readName(tag.name)) return false;
+            if (!buildPayload(tag, type)) return false;
+            if (!answer(onTag && onTag(tag), tag)) return false;
+        }
+        if (type == 0 && !stack.empty()) {
+            // A compound closed: if it was an element of a list, that element is done.
+            if (stack.back().remaining >= 1) --stack.back().remaining;
+            closeExhaustedLists();
+        }
+        return true;
+    }
+
+    void closeExhaustedLists() {
+        while (!stack.empty() && stack.back().remaining == 0) stack.pop_back();
+    }
+
+    // The callee's answer to the value just built. A skipped list of numbers is stepped
+    // over at once instead of element by element.
+    bool answer(bool skip, const Value& value) {
+        bool container = value.is(TagType::Compound) || value.listSize() >= 1;
+        skipping = skip && container;
+        skipDepth = skipping ? stack.size() : 0;
+        if (!skipping || !value.is(TagType::List)) return true;
+        Open list = stack.back();
+        int width = numberSize(list.elementType);
+        if (width == 0) return true;
+        if (!skipBytes(static_cast<std::uint64_t>(list.remaining) * width)) return false;
+        stack.pop_back();
+        skipping = false;
+        skipDepth = 0;
+        return true;
+    }
+
+    bool readName(std::string& name) {
+        if (!has(2)) return failed(endOfStream);
+        std::uint16_t length = load<std::uint16_t>();
+        if (!has(length)) return failed(endOfStream);
+        name.assign(reinterpret_cast<const char*>(cursor), length);
+        cursor += length;
+        return true;
+    }
+
+    bool skipName() {
+        if (!has(2)) return failed(endOfStream);
+        return skipBytes(load<std::uint16_t>());
+    }
+
+    bool skipBytes(std::uint64_t count) {
+        if (!has(count)) return failed(endOfStream);
+        cursor += count;
+        return true;
+    }
+
+    // The element count of an array; a negative one is corrupt data.
+    bool readArrayCount(std::int32_t& count) {
+        if (!has(4)) return failed(endOfStream);
+        count = load<std::int32_t>();
+        return count >= 0 || failed(negativeLength);
+    }
+
+    // Reads a list header; a negative count, and any count of End elements (which have no
+    // payload), make an empty list.
+    bool readListHeader(std::int32_t& elementType, std::int32_t& count) {
+        if (!has(5)) return failed(endOfStream);
+        elementType = *cursor++;
+        count = load<std::int32_t>();
+        if (count < 0 || elementType == 0) count = 0;
+        return true;
+    }
+
+    static void setNumber(Value& value, std::int32_t type, std::int64_t number) {
+        value.type = type;
+        value.endian = bigEndian ? Endian::Big : Endian::Little;
+        value.integer = number;
+    }
+
+    // The value's own payload, reused when no copy of the value holds on to it.
+    static Payload& freshPayload(Value& value) {
+        if (value.data && value.data.use_count() == 1) std::atomic_thread_fence(std::memory_order_acquire);
+        else value.data = std::make_shared<Payload>();
+        value.data->converted = false;
+        return *value.data;
+    }
+
+    template <typename T> bool copyArray(std::vector<T>& into, std::int32_t count) {
+        if (!has(static_cast<std::uint64_t>(count) * sizeof(T))) return failed(endOfStream);
+        into.resize(static_cast<std::size_t>(count));
+        if (count > 0) std::memcpy(into.data(), cursor, into.size() * sizeof(T));
+        cursor += into.size() * sizeof(T);
+        return true;
+    }
+
+    bool buildPayload(Value& value, std::int32_t type) {
+        setNumber(value, type, 0);
+        switch (static_cast<TagType>(type)) {
+        case TagType::End: stack.pop_back(); return true;
+        case TagType::Byte:
+            if (!has(1)) return failed(endOfStream);
+            value.integer = load<std::int8_t>();
+            return true;
+        case TagType::Short:
+            if (!has(2)) return failed(endOfStream);
+            value.integer = load<std::int16_t>();
+            return true;
+        case TagType::Int:
+            if (!has(4)) return failed(endOfStream);
+            value.integer = load<std::int32_t>();
+            return true;
+        case TagType::Long:
+            if (!has(8)) return failed(endOfStream);
+            value.integer = load<std::int64_t>();
+            return true;
+        case TagType::Float:
+            if (!has(4)) return failed(endOfStream);
+            value.real = std::bit_cast<float>(load<std::uint32_t>());
+            return true;
+        case TagType::Double:
+            if (!has(8)) return failed(endOfStream);
+            value.real = std::bit_cast<double>(load<std::uint64_t>());
+            return true;
+        case TagType::ByteArray: {
+            std::int32_t count;
+            return readArrayCount(count) && copyArray(freshPayload(value).bytes, count);
+        }
+        case TagType::String: {
+            if (!has(2)) return failed(endOfStream);
+            std::uint16_t length = load<std::uint16_t>();
+            if (!has(length)) return failed(endOfStream);
+            freshPayload(value).text.assign(reinterpret_cast<const char*>(cursor), length);
+            cursor += length;
+            return true;
+        }
+        case TagType::List: {
+            std::int32_t elementType, count;
+            if (!readListHeader(elementType, count)) return false;
+            value.integer = count;
+            if (count >= 1) stack.push_back({elementType, count});
+            return true;
+        }
+        case TagType::Compound: stack.push_back({compound, -1}); return true;
+        case TagType::IntArray: {
+            std::int32_t count;
+            return readArrayCount(count) && copyArray(freshPayload(value).ints, count);
+        }
+        case TagType::LongArray: {
+            std::int32_t count;
+            return readArrayCount(count) && copyArray(freshPayload(value).longs, count);
+        }
+        }
+        return failed(invalidType);
+    }
+
+    bool skipPayload(std::int32_t type) {
+        switch (static_cast<TagType>(type)) {
+        case TagType::End: stack.pop_back(); return true;
+        case TagType::Byte:
+        case TagType::Short:
+        case TagType::Int:
+        case TagType::Long:
+        case TagType::Float:
+        case TagType::Double: return skipBytes(numberSize(type));
+        case TagType::ByteArray:
+        case TagType::IntArray:
+        case TagType::LongArray: {
+            std::int32_t count;
+            if (!readArrayCount(count)) return false;
+            int width = type == static_cast<std::int32_t>(TagType::ByteArray) ? 1
+                        : type == static_cast<std::int32_t>(TagType::IntArray) ? 4 : 8;
+            return skipBytes(static_cast<std::uint64_t>(count) * width);
+        }
+        case TagType::String:
+            if (!has(2)) return failed(endOfStream);
+            return skipBytes(load<std::uint16_t>());
+        case TagType::List: {
+            std::int32_t elementType, count;
+            if (!readListHeader(elementType, count)) return false;
+            if (elementType < 0 || elementType > static_cast<std::int32_t>(TagType::LongArray))
+                return failed(invalidType);
+            if (int width = numberSize(elementType)) return skipBytes(static_cast<std::uint64_t>(count) * width);
+            if (count >= 1) stack.push_back({elementType, count});
+            return true;
+        }
+        case TagType::Compound: stack.push_back({compound, -1}); return true;
+        }
+        return failed(invalidType);
+    }
+};
+
+template <bool bigEndian>
+std::int64_t runWalk(VectorView bytes, const Parser::TagCallback& onTag,
+                     const Parser::ValueCallback& onValue, std::string& error) {
+    Walk<bigEndian> walk(bytes, onTag, onValue);
+    std::int64_t result = walk.run();
+    if (result < 0) error = walk.failure;
+    return result;
+}
+
+} // namespace
+
+std::int64_t Parser::parse(VectorView bytes, Visitor& visitor, Endian endian) {
+    TagCallback onTag = [&visitor](const Tag& tag) { return visitor.visit(tag); };
+    ValueCallback onValue = [&visitor](const Value& value) { return visitor.visit(value); };
+    return parse(bytes, onTag, onValue, endian);
+}
+
+std::int64_t Parser::parse(VectorView bytes, const TagCallback& onTag, const ValueCallback& onValue,
+                           Endian endian) {
+    if (endian == Endian::Big) return runWalk<true>(bytes, onTag, onValue, error);
+    return runWalk<false>(bytes, onTag, onValue, error);
+}
+
+} // namespace NBT
