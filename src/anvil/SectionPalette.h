@@ -1,0 +1,58 @@
+#pragma once
+// The block-name palette of the section being read, and its translation into the
+// chunk's palette, which holds every name once (the first section that names a block
+// adds it). Sections since 1.13 store one index per cell into their own palette, packed
+// into 64-bit words (see PackedArray.h).
+
+#include "anvil/Chunk.h"
+#include "anvil/PackedArray.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace anvil {
+
+class SectionPalette {
+public:
+    explicit SectionPalette(Chunk& chunk) : chunk(chunk) {}
+
+    void clear() { count = 0; }
+    void add(std::string_view name);
+    std::size_t size() const { return count; }
+
+    // Chunk palette index of every cell, from a section's packed palette indices. Cells
+    // the array does not reach get the first palette entry; indices beyond the palette
+    // get Chunk::noPaletteEntry.
+    void mapPacked(std::span<const std::int64_t> words, Packing packing,
+                   std::span<std::uint16_t, ChunkSection::cellCount> cells);
+    // Every cell holds the first palette entry: palettes of one entry store no indices.
+    void mapSingle(std::span<std::uint16_t, ChunkSection::cellCount> cells);
+
+private:
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
+    // The chunk index of each section palette entry, plus one slot past the end that
+    // every out-of-range index is clamped to.
+    std::span<const std::uint16_t> chunkIndices();
+    std::uint16_t chunkIndexOf(const std::string& name);
+
+    Chunk& chunk;
+    std::vector<std::string> names;  // entries beyond `count` are spare strings for reuse
+    std::size_t count = 0;
+    std::vector<std::uint16_t> translation;
+    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex;
+};
+
+// The entry width of a section's packed block-state indices. It follows from the array's
+// length, except for non-spanning arrays of 820 words, which hold 11-bit entries (5 per
+// word) as well as 12-bit ones: palettes of at most 2048 entries are written with 11.
+unsigned blockStateWidth(std::size_t words, std::size_t paletteSize, Packing packing);
+
+}  // namespace anvil
