@@ -1,7 +1,6 @@
 #include "anvil/SectionPalette.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace anvil {
 
@@ -9,6 +8,7 @@ namespace {
 
 constexpr std::size_t ambiguousWords = 820;  // 4096 entries of 11 or of 12 bits, 5 per word
 constexpr std::size_t widestElevenBitPalette = 2048;
+constexpr unsigned widestTranslatedWidth = 12;  // a section's palette has at most 4096 entries
 
 }  // namespace
 
@@ -32,28 +32,36 @@ std::uint16_t SectionPalette::chunkIndexOf(const std::string& name) {
     return index;
 }
 
-std::span<const std::uint16_t> SectionPalette::chunkIndices() {
-    translation.resize(count + 1);
+void SectionPalette::translate(std::size_t slots) {
+    translation.assign(std::max(slots, count), Chunk::noPaletteEntry);
     for (std::size_t i = 0; i < count; ++i) translation[i] = chunkIndexOf(names[i]);
-    translation[count] = Chunk::noPaletteEntry;
-    return translation;
 }
 
-void SectionPalette::mapPacked(std::span<const std::int64_t> words, Packing packing,
-                               std::span<std::uint16_t, ChunkSection::cellCount> cells) {
-    const std::span<const std::uint16_t> toChunk = chunkIndices();
-    const std::uint64_t outOfRange = count;
+void SectionPalette::mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells) {
     const unsigned bits = blockStateWidth(words.size(), count, packing);
-    auto emit = [&](std::size_t i, std::uint64_t entry) { cells[i] = toChunk[std::min(entry, outOfRange)]; };
-    const std::size_t decoded =
-        packing == Packing::Spanning
-            ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
-            : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
-    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(decoded), cells.end(), toChunk[0]);
+    std::size_t decoded = 0;
+    if (bits <= widestTranslatedWidth) {
+        // Every index of this width has a slot: no range check per cell.
+        translate(std::size_t{1} << bits);
+        const std::uint32_t* toChunk = translation.data();
+        auto emit = [cells, toChunk](std::size_t i, std::uint64_t index) { cells[i].word = toChunk[index]; };
+        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
+                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
+    } else {
+        translate(count + 1);
+        const std::uint64_t outOfRange = count;
+        auto emit = [&](std::size_t i, std::uint64_t index) {
+            cells[i].word = translation[std::min(index, outOfRange)];
+        };
+        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
+                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
+    }
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(decoded), cells.end(), BlockCell{translation[0]});
 }
 
-void SectionPalette::mapSingle(std::span<std::uint16_t, ChunkSection::cellCount> cells) {
-    std::fill(cells.begin(), cells.end(), chunkIndices()[0]);
+BlockCell SectionPalette::singleCell() {
+    translate(1);
+    return BlockCell{translation[0]};
 }
 
 }  // namespace anvil

@@ -19,34 +19,36 @@ namespace anvil {
 
 class SectionPalette {
 public:
+    using Cells = std::span<BlockCell, ChunkSection::cellCount>;
+
     explicit SectionPalette(Chunk& chunk) : chunk(chunk) {}
 
     void clear() { count = 0; }
     void add(std::string_view name);
     std::size_t size() const { return count; }
 
-    // Chunk palette index of every cell, from a section's packed palette indices. Cells
-    // the array does not reach get the first palette entry; indices beyond the palette
-    // get Chunk::noPaletteEntry.
-    void mapPacked(std::span<const std::int64_t> words, Packing packing,
-                   std::span<std::uint16_t, ChunkSection::cellCount> cells);
-    // Every cell holds the first palette entry: palettes of one entry store no indices.
-    void mapSingle(std::span<std::uint16_t, ChunkSection::cellCount> cells);
+    // Sets the block of every cell to its chunk palette index, from the section's packed
+    // palette indices. Cells the array does not reach get the first palette entry;
+    // indices beyond the palette get Chunk::noPaletteEntry.
+    void mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells);
+    // The cell of every block of a section whose palette has one entry (such palettes
+    // store no indices).
+    BlockCell singleCell();
 
 private:
     struct NameHash : std::hash<std::string_view> {
         using is_transparent = void;
     };
 
-    // The chunk index of each section palette entry, plus one slot past the end that
-    // every out-of-range index is clamped to.
-    std::span<const std::uint16_t> chunkIndices();
+    // The chunk index of each section palette entry, as a cell word; indices from
+    // `size()` up to `slots` name no entry.
+    void translate(std::size_t slots);
     std::uint16_t chunkIndexOf(const std::string& name);
 
     Chunk& chunk;
     std::vector<std::string> names;  // entries beyond `count` are spare strings for reuse
     std::size_t count = 0;
-    std::vector<std::uint16_t> translation;
+    std::vector<std::uint32_t> translation;
     std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex;
 };
 

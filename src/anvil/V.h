@@ -5,14 +5,13 @@
 // layout of that version (V3, V13, V16, V18), which fills the Chunk in the second pass.
 //
 // V is also the base of the format visitors: they share the chunk being filled, the
-// current section's light arrays and the step that turns a section's palette indices and
-// light into cells.
+// section being built, with its light arrays, and the count of open compounds.
 
 #include "anvil/Chunk.h"
 #include "nbt/Visitor.h"
 
-#include <array>
 #include <cstdint>
+#include <span>
 
 namespace anvil {
 
@@ -24,26 +23,30 @@ public:
     bool visit(const NBT::Value& element) override { return trackDepth(element, false); }
 
 protected:
-    // Light nibble arrays of the current section. A section without one keeps the
-    // previous section's array; both are reset when the sections list begins.
-    void resetLight();
+    // A section is built in three steps: its y and light arrays are kept as they come,
+    // the format visitor writes each cell's chunk palette index into newCells() (which
+    // start as `fill`), and
+    // addSection adds the light and hands the section to the chunk. Light belongs to its
+    // own section: a section without a light array has light 0.
+    void setSectionY(std::int8_t y) { section.y = y; }
     void keepBlockLight(const NBT::Value& array) { blockLight = array; }
     void keepSkyLight(const NBT::Value& array) { skyLight = array; }
-
-    // Adds the section `sectionY` whose cell i holds chunk palette index `indices[i]`,
-    // with the kept light.
+    std::span<BlockCell, ChunkSection::cellCount> newCells(BlockCell fill = {});
     void addSection();
+    // Forgets the section's arrays, whether it was added or not.
+    void endSection();
 
     // Counts open compounds: +1 for every compound descended into, -1 at every End.
     // Returns `skip` for the caller to hand back to the parser.
     bool trackDepth(const NBT::Value& value, bool skip);
 
     Chunk& chunk;
-    std::int8_t sectionY = 0;
-    std::array<std::uint16_t, ChunkSection::cellCount> indices{};
     int depth = 0;  // 0 before the root, 1 inside it
 
 private:
+    void addLight();
+
+    ChunkSection section;
     NBT::Value blockLight;
     NBT::Value skyLight;
 };

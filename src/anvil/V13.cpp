@@ -31,7 +31,6 @@ bool V13::visitTag(const NBT::Tag& tag) {
 bool V13::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("Sections")) {
         sectionsRemaining = tag.listSize();
-        resetLight();
     } else if (tag.isNamed("xPos")) {
         chunk.setX(tag.get<std::int32_t>());
     } else if (tag.isNamed("zPos")) {
@@ -48,7 +47,7 @@ void V13::visitSection(const NBT::Tag& tag) {
     if (tag.is(NBT::TagType::End)) {
         finishSection();
     } else if (tag.isNamed("Y")) {
-        sectionY = tag.get<std::int8_t>();
+        setSectionY(tag.get<std::int8_t>());
     } else if (tag.isNamed("Palette")) {
         paletteRemaining = tag.listSize();
     } else if (tag.isNamed("BlockStates")) {
@@ -64,9 +63,10 @@ void V13::visitSection(const NBT::Tag& tag) {
 // A section without palette or indices holds only light and is not added.
 void V13::finishSection() {
     if (sectionPalette.size() > 0 && haveStates) {
-        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), packing, indices);
+        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), packing, newCells());
         addSection();
     }
+    endSection();
     sectionPalette.clear();
     states = {};
     haveStates = false;

@@ -46,7 +46,6 @@ bool V18::visitTag(const NBT::Tag& tag) {
 bool V18::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("sections") || tag.isNamed("Sections")) {
         sectionsRemaining = tag.listSize();
-        resetLight();
     } else if (tag.isNamed("xPos")) {
         chunk.setX(tag.get<std::int32_t>());
     } else if (tag.isNamed("zPos")) {
@@ -64,7 +63,7 @@ bool V18::visitChunkLevel(const NBT::Tag& tag) {
 
 bool V18::visitSection(const NBT::Tag& tag) {
     if (tag.is(NBT::TagType::End)) finishSection();
-    else if (tag.isNamed("Y")) sectionY = tag.get<std::int8_t>();
+    else if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
     else if (tag.isNamed("block_states")) inBlockStates = tag.is(NBT::TagType::Compound);
     else if (tag.isNamed("Palette")) paletteRemaining = tag.listSize();
     else if (tag.isNamed("BlockStates")) states = tag;
@@ -77,12 +76,13 @@ bool V18::visitSection(const NBT::Tag& tag) {
 // A section without palette holds only light and is not added.
 void V18::finishSection() {
     if (sectionPalette.size() == 1) {
-        sectionPalette.mapSingle(indices);
+        newCells(sectionPalette.singleCell());
         addSection();
     } else if (sectionPalette.size() > 1) {
-        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), Packing::NonSpanning, indices);
+        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), Packing::NonSpanning, newCells());
         addSection();
     }
+    endSection();
     sectionPalette.clear();
     states = {};
     --sectionsRemaining;

@@ -29,7 +29,6 @@ bool V3::visit(const NBT::Tag& tag) {
 bool V3::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("Sections")) {
         sectionsRemaining = tag.listSize();
-        resetLight();
     } else if (tag.isNamed("xPos")) {
         chunk.setX(tag.get<std::int32_t>());
     } else if (tag.isNamed("zPos")) {
@@ -44,7 +43,7 @@ bool V3::visitChunkLevel(const NBT::Tag& tag) {
 
 void V3::visitSection(const NBT::Tag& tag) {
     if (tag.is(NBT::TagType::End)) finishSection();
-    else if (tag.isNamed("Y")) sectionY = tag.get<std::int8_t>();
+    else if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
     else if (tag.isNamed("Blocks")) blocks = tag;
     else if (tag.isNamed("Add")) add = tag;
     else if (tag.isNamed("Data")) data = tag;
@@ -59,11 +58,13 @@ void V3::finishSection() {
     const std::uint8_t* low = leadingBytes(blocks, paddedBlocks);
     const std::uint8_t* high = leadingBytes(add, paddedAdd);
     const std::uint8_t* meta = leadingBytes(data, paddedData);
-    for (std::size_t i = 0; i < indices.size(); ++i) {
+    const auto cells = newCells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto value = static_cast<std::uint16_t>(low[i] | nibbleAt(high, i) << 8 | nibbleAt(meta, i) << 12);
-        indices[i] = chunkIndexOf(value);
+        cells[i].word = chunkIndexOf(value);
     }
     addSection();
+    endSection();
     blocks = add = data = {};
     --sectionsRemaining;
 }

@@ -339,16 +339,20 @@ TEST(ChunkFormats, LightNibblesFollowTheCellOrder) {
     std::vector<std::int8_t> block(2048, 0), sky(2048, 0);
     block[0] = 0x3A;  // cell 0: 10, cell 1: 3
     sky[128] = 0x0F;  // cell 256 (y 1): 15
-    const NbtNode section = nbtCompound({{"Y", nbtByte(2)},
-                                         {"block_states", nbtCompound({{"palette", paletteList({"minecraft:air"})}})},
-                                         {"BlockLight", nbtByteArray(block)},
-                                         {"SkyLight", nbtByteArray(sky)}});
-    const Chunk chunk = decode(nbtCompound({{"DataVersion", nbtInt(3955)}, {"sections", sectionList({section})}}));
+    const auto air = nbtCompound({{"palette", paletteList({"minecraft:air"})}});
+    const NbtNode lit = nbtCompound({{"Y", nbtByte(2)}, {"block_states", air},
+                                     {"BlockLight", nbtByteArray(block)}, {"SkyLight", nbtByteArray(sky)}});
+    // Light belongs to its own section: one without arrays is dark, whatever came before.
+    const NbtNode unlit = nbtCompound({{"Y", nbtByte(3)}, {"block_states", air}});
+    const Chunk chunk = decode(nbtCompound({{"DataVersion", nbtInt(3955)}, {"sections", sectionList({lit, unlit})}}));
     EXPECT_EQ(chunk.getBlock(0, 32, 0).blockLight(), 10);
     EXPECT_EQ(chunk.getBlock(1, 32, 0).blockLight(), 3);
     EXPECT_EQ(chunk.getBlock(0, 33, 0).skyLight(), 15);
     EXPECT_EQ(chunk.getBlock(1, 33, 0).skyLight(), 0);
     EXPECT_EQ(chunk.getBlock(0, 32, 0).skyLight(), 0);
+    EXPECT_EQ(nameAt(chunk, 0, 32, 0), "minecraft:air");
+    EXPECT_EQ(chunk.getBlock(0, 48, 0).blockLight(), 0);
+    EXPECT_EQ(chunk.getBlock(0, 49, 0).skyLight(), 0);
 }
 
 TEST(ChunkFormats, DamagedRecordsFail) {
