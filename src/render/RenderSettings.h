@@ -1,0 +1,20 @@
+#pragma once
+// What every stage of one render job shares: output layout and path, block colours and
+// the image-progress signal. Built once from the options; afterwards only `output` is set
+// (by the worker's run, before any rendering), so readers need no lock.
+
+#include "common/Signal.h"
+#include "render/BlockColorTable.h"
+#include "render/ImageType.h"
+
+#include <cstdint>
+#include <string>
+
+struct RenderSettings {
+    std::int32_t imageType = Whole;
+    // A folder for PerChunk and PerRegion, the PNG file for the whole-image types.
+    std::string output;
+    BlockColorTable colors;
+    // Emitted with the number of chunks finished as images are written.
+    Signal<int> progress;
+};

@@ -1,0 +1,55 @@
+#include "render/RenderSetup.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <thread>
+
+int poolThreadCount(const Options& options) {
+    int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(optionInt(options, "threads", hardware), 1);
+}
+
+std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
+    auto settings = std::make_shared<RenderSettings>();
+    std::string colorFile = options.contains("colors") ? optionString(options, "colors", "")
+                                                        : std::string(defaultColorFile);
+    settings->colors.load(colorFile);
+    if (settings->colors.colors().empty()) spdlog::warn("No colors found");
+    settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
+    return settings;
+}
+
+PassValues readPassValues(const Options& options) {
+    PassValues values;
+    values.heightline = optionInt(options, "heightline", noHeightline);
+    values.slice = optionInt(options, "slice", noSlice);
+    return values;
+}
+
+std::vector<std::string> passList(const Options& options, const PassValues& values) {
+    std::vector<std::string> names = {"default"};
+    if (values.slice != noSlice) names.emplace_back("slice");
+    if (optionBool(options, "cave", false)) names.emplace_back("cave");
+    names.emplace_back(optionBool(options, "opaque", false) ? "opaque" : "blend");
+    std::string mode = optionString(options, "mode", "");
+    if (mode == "gray") {
+        names.emplace_back("gray");
+    } else if (mode == "color") {
+        names.emplace_back("color");
+    } else {
+        if (optionBool(options, "heightgradient", false)) names.emplace_back("heightmap");
+        if (static_cast<unsigned>(values.heightline) - 1u <= 254u) names.emplace_back("heightline");
+        if (optionBool(options, "night", false)) names.emplace_back("night");
+    }
+    return names;
+}
+
+RenderSetup readRenderSetup(const Options& options) {
+    RenderSetup setup;
+    setup.threads = poolThreadCount(options);
+    setup.settings = makeRenderSettings(options);
+    PassValues values = readPassValues(options);
+    setup.passNames = passList(options, values);
+    return setup;
+}
