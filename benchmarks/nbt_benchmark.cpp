@@ -112,30 +112,24 @@ void FullWalk(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * documentBytes());
 }
 
+std::vector<std::uint8_t> inflate(const Record& record) {
+    ChunkData chunk;
+    chunk.compression = record.compression;
+    chunk.data = record.compressed;
+    std::vector<std::uint8_t> document;
+    decompressChunk(chunk, document);
+    return document;
+}
+
 void Inflate(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const auto& record : records()) {
-            ChunkData chunk;
-            chunk.compression = record.compression;
-            chunk.data = record.compressed;
-            std::vector<std::uint8_t> document;
-            benchmark::DoNotOptimize(decompressChunk(chunk, document));
-        }
-    }
+    for (auto _ : state)
+        for (const auto& record : records()) benchmark::DoNotOptimize(inflate(record));
     state.SetBytesProcessed(state.iterations() * documentBytes());
 }
 
 void InflateAndProbe(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const auto& record : records()) {
-            ChunkData chunk;
-            chunk.compression = record.compression;
-            chunk.data = record.compressed;
-            std::vector<std::uint8_t> document;
-            decompressChunk(chunk, document);
-            benchmark::DoNotOptimize(probe(document));
-        }
-    }
+    for (auto _ : state)
+        for (const auto& record : records()) benchmark::DoNotOptimize(probe(inflate(record)));
     state.SetBytesProcessed(state.iterations() * documentBytes());
 }
 

@@ -232,34 +232,28 @@ private:
         return true;
     }
 
+    template <typename T> bool readInteger(Value& value) {
+        if (!has(sizeof(T))) return failed(endOfStream);
+        value.integer = load<T>();
+        return true;
+    }
+
+    template <typename Real, typename Bits> bool readReal(Value& value) {
+        if (!has(sizeof(Bits))) return failed(endOfStream);
+        value.real = std::bit_cast<Real>(load<Bits>());
+        return true;
+    }
+
     bool buildPayload(Value& value, std::int32_t type) {
         setNumber(value, type, 0);
         switch (static_cast<TagType>(type)) {
         case TagType::End: stack.pop_back(); return true;
-        case TagType::Byte:
-            if (!has(1)) return failed(endOfStream);
-            value.integer = load<std::int8_t>();
-            return true;
-        case TagType::Short:
-            if (!has(2)) return failed(endOfStream);
-            value.integer = load<std::int16_t>();
-            return true;
-        case TagType::Int:
-            if (!has(4)) return failed(endOfStream);
-            value.integer = load<std::int32_t>();
-            return true;
-        case TagType::Long:
-            if (!has(8)) return failed(endOfStream);
-            value.integer = load<std::int64_t>();
-            return true;
-        case TagType::Float:
-            if (!has(4)) return failed(endOfStream);
-            value.real = std::bit_cast<float>(load<std::uint32_t>());
-            return true;
-        case TagType::Double:
-            if (!has(8)) return failed(endOfStream);
-            value.real = std::bit_cast<double>(load<std::uint64_t>());
-            return true;
+        case TagType::Byte: return readInteger<std::int8_t>(value);
+        case TagType::Short: return readInteger<std::int16_t>(value);
+        case TagType::Int: return readInteger<std::int32_t>(value);
+        case TagType::Long: return readInteger<std::int64_t>(value);
+        case TagType::Float: return readReal<float, std::uint32_t>(value);
+        case TagType::Double: return readReal<double, std::uint64_t>(value);
         case TagType::ByteArray: {
             std::int32_t count;
             return readArrayCount(count) && copyArray(freshPayload(value).bytes, count);
