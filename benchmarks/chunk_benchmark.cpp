@@ -21,7 +21,7 @@ const char* const newestRecords[] = {
 };
 
 std::vector<std::uint8_t> compressedRecord(const std::string& name) {
-    return readWholeFile(joinPath(CARTOLUX_TEST_DATA, "chunks", name + ".zlib"));
+    return readWholeFile(joinPath(CARTOLUX_SOURCE_DIR, "tests", "data", "chunks", name + ".zlib"));
 }
 
 void reportPerChunk(benchmark::State& state, std::size_t bytesPerRound, std::size_t chunksPerRound) {
