@@ -80,6 +80,13 @@ void V::addLight() {
     }
 }
 
+bool V::visitCommonChunkTag(const NBT::Tag& tag) {
+    if (tag.isNamed("xPos")) chunk.setX(tag.get<std::int32_t>());
+    else if (tag.isNamed("zPos")) chunk.setZ(tag.get<std::int32_t>());
+    else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) return true;
+    return false;
+}
+
 bool V::trackDepth(const NBT::Value& value, bool skip) {
     if (value.is(NBT::TagType::Compound) && !skip) ++depth;
     else if (value.is(NBT::TagType::End)) --depth;

@@ -29,17 +29,9 @@ bool V13::visitTag(const NBT::Tag& tag) {
 }
 
 bool V13::visitChunkLevel(const NBT::Tag& tag) {
-    if (tag.isNamed("Sections")) {
-        sectionsRemaining = tag.listSize();
-    } else if (tag.isNamed("xPos")) {
-        chunk.setX(tag.get<std::int32_t>());
-    } else if (tag.isNamed("zPos")) {
-        chunk.setZ(tag.get<std::int32_t>());
-    } else if (tag.isNamed("Heightmaps")) {
-        inHeightmaps = tag.is(NBT::TagType::Compound);
-    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
-        return true;  // entities, structures, carving masks, ticks and the like
-    }
+    if (tag.isNamed("Sections")) sectionsRemaining = tag.listSize();
+    else if (tag.isNamed("Heightmaps")) inHeightmaps = tag.is(NBT::TagType::Compound);
+    else return visitCommonChunkTag(tag);
     return false;
 }
 

@@ -46,17 +46,13 @@ bool V18::visitTag(const NBT::Tag& tag) {
 bool V18::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("sections") || tag.isNamed("Sections")) {
         sectionsRemaining = tag.listSize();
-    } else if (tag.isNamed("xPos")) {
-        chunk.setX(tag.get<std::int32_t>());
-    } else if (tag.isNamed("zPos")) {
-        chunk.setZ(tag.get<std::int32_t>());
+    } else if (tag.isNamed("Heightmaps")) {
+        inHeightmaps = tag.is(NBT::TagType::Compound);
     } else if (tag.isNamed("yPos")) {
         chunk.setYPos(tag.get<std::int32_t>());
         haveYPos = true;
-    } else if (tag.isNamed("Heightmaps")) {
-        inHeightmaps = tag.is(NBT::TagType::Compound);
-    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
-        return true;  // entities, block entities, structures, ticks and the like
+    } else {
+        return visitCommonChunkTag(tag);
     }
     return false;
 }

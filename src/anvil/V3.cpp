@@ -27,17 +27,9 @@ bool V3::visit(const NBT::Tag& tag) {
 }
 
 bool V3::visitChunkLevel(const NBT::Tag& tag) {
-    if (tag.isNamed("Sections")) {
-        sectionsRemaining = tag.listSize();
-    } else if (tag.isNamed("xPos")) {
-        chunk.setX(tag.get<std::int32_t>());
-    } else if (tag.isNamed("zPos")) {
-        chunk.setZ(tag.get<std::int32_t>());
-    } else if (tag.isNamed("HeightMap")) {
-        chunk.setHeightMap(tag.get<std::vector<std::int32_t>>());
-    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
-        return true;  // entities, tile entities, ticks and the like
-    }
+    if (tag.isNamed("Sections")) sectionsRemaining = tag.listSize();
+    else if (tag.isNamed("HeightMap")) chunk.setHeightMap(tag.get<std::vector<std::int32_t>>());
+    else return visitCommonChunkTag(tag);
     return false;
 }
 
