@@ -23,7 +23,9 @@ V3::V3(Chunk& chunk) : V(chunk), valueIndex(0x10000, noIndexYet) {
 bool V3::visit(const NBT::Tag& tag) {
     if (sectionsRemaining < 1) return trackDepth(tag, visitChunkLevel(tag));
     visitSection(tag);
-    return trackDepth(tag, false);
+    // Nothing inside a section is a container to read: anything nested is stepped over,
+    // so the only End that arrives closes the section.
+    return trackDepth(tag, !tag.is(NBT::TagType::End));
 }
 
 bool V3::visitChunkLevel(const NBT::Tag& tag) {
