@@ -4,17 +4,16 @@
 
 #include <array>
 
-#include <vector>
-
 namespace anvil {
 
 namespace {
 
 constexpr std::uint16_t noIndexYet = 0xFFFF;
+constexpr std::size_t pageSize = 256;
 
 }  // namespace
 
-V3::V3(Chunk& chunk) : V(chunk), valueIndex(0x10000, noIndexYet) {
+V3::V3(Chunk& chunk) : V(chunk) {
     // Whatever the probe found ("V", an old "DataVersion", or nothing at all), these
     // cells index numeric values.
     chunk.setPaletteKind(PaletteKind::NumericIds);
@@ -64,7 +63,12 @@ void V3::finishSection() {
 }
 
 std::uint16_t V3::chunkIndexOf(std::uint16_t value) {
-    std::uint16_t& index = valueIndex[value];
+    std::uint16_t& page = pageOf[value / pageSize];
+    if (page == 0) {
+        valueIndex.resize(valueIndex.size() + pageSize, noIndexYet);
+        page = static_cast<std::uint16_t>(valueIndex.size() / pageSize);
+    }
+    std::uint16_t& index = valueIndex[(page - 1u) * pageSize + value % pageSize];
     if (index == noIndexYet) {
         if (chunk.ids().size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
         index = static_cast<std::uint16_t>(chunk.addId(value));
