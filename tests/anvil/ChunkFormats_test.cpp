@@ -255,6 +255,20 @@ TEST(ChunkFormats, PackedArraysOfWrongLengthStayInBounds) {
     }
 }
 
+TEST(ChunkFormats, FirstSnapshotsOf118AreRead) {
+    // Before 21w43a the 1.18 snapshots kept "Level" and "Sections"; either section layout
+    // is read, and heights start at -64.
+    const auto entries = everyCell(2);
+    const auto words = pack(entries, 4, false);
+    const std::vector<std::string> names{"minecraft:stone", "minecraft:tuff"};
+    const auto heightmaps = nbtCompound({{"WORLD_SURFACE", nbtLongArray(pack(std::vector<std::uint16_t>(256, 70), 9, false))}});
+    for (const NbtNode& section : {blockStatesSection(-4, names, words), namedSection(-4, names, words)}) {
+        const Chunk chunk = decode(levelChunk(2840, {{"Sections", sectionList({section})}, {"Heightmaps", heightmaps}}));
+        EXPECT_EQ(nameAt(chunk, 5, -64, 0), names[entries[5]]);
+        EXPECT_EQ(chunk.getHeight(0, 0), 6);
+    }
+}
+
 TEST(ChunkFormats, SinglePaletteEntryFillsTheSection) {
     // The game writes no "data" for a palette of one entry; a stray one is ignored.
     for (bool withData : {false, true}) {
