@@ -1,0 +1,58 @@
+#pragma once
+// The block-name palette of the section being read, and its translation into the
+// chunk's palette, which holds every name once (the first section that names a block
+// adds it). Sections since 1.13 store one index per cell into their own palette, packed
+// into 64-bit words (see PackedArray.h).
+
+#include "anvil/Chunk.h"
+#include "anvil/PackedArray.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace anvil {
+
+class SectionPalette {
+public:
+    using Cells = std::span<BlockCell, ChunkSection::cellCount>;
+
+    explicit SectionPalette(Chunk& chunk) : chunk(chunk) {}
+
+    void clear() { translation.clear(); }
+    // The next entry of the section's palette; names new to the chunk join its palette.
+    void add(std::string_view name) { translation.push_back(chunkIndexOf(name)); }
+    std::size_t size() const { return translation.size(); }
+
+    // Sets the block of every cell to its chunk palette index, from the section's packed
+    // palette indices. Cells the array does not reach get the first palette entry;
+    // indices beyond the palette get Chunk::noPaletteEntry.
+    void mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells);
+    // The cell of every block of a section whose palette has one entry (such palettes
+    // store no indices).
+    BlockCell singleCell();
+
+private:
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
+    // Extends the translation to `slots` entries; the added ones name no entry.
+    void padTranslation(std::size_t slots);
+    std::uint16_t chunkIndexOf(std::string_view name);
+
+    Chunk& chunk;
+    std::vector<std::uint32_t> translation;  // section palette index -> chunk index, as a cell word
+    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex;
+};
+
+// The entry width of a section's packed block-state indices. It follows from the array's
+// length, except for non-spanning arrays of 820 words, which hold 11-bit entries (5 per
+// word) as well as 12-bit ones: palettes of at most 2048 entries are written with 11.
+unsigned blockStateWidth(std::size_t words, std::size_t paletteSize, Packing packing);
+
+}  // namespace anvil
