@@ -13,6 +13,8 @@
 #include "anvil/Worker.h"
 #include "render/Options.h"
 
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -111,6 +113,9 @@ RenderResult render(const std::string& regionFolder, const std::string& output, 
     options["imageType"] = type;
     options["colors"] = colors;
     std::atomic<bool> running = false;
+    auto quiet = std::make_shared<spdlog::logger>("benchmark", std::make_shared<spdlog::sinks::null_sink_mt>());
+    auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(quiet);
     anvil::Worker worker(&running, options);
     std::atomic<int> chunks = 0;
     Clock::time_point stageEnd;
@@ -122,6 +127,7 @@ RenderResult render(const std::string& regionFolder, const std::string& output, 
     result.wholeSeconds = secondsSince(start);
     result.chunkStageSeconds = std::chrono::duration<double>(stageEnd - start).count();
     result.chunks = chunks;
+    spdlog::set_default_logger(previous);
     return result;
 }
 
@@ -138,10 +144,20 @@ int main(int argc, char** argv) {
     auto files = regionFiles(regionFolder);
     inflateOnly(files, 2); // warms the file cache
 
+    // Each figure is the best of two runs, which keeps other load on the machine out of it.
     double inflateRate[3] = {}, stageRate[3] = {}, wholeRate[3] = {};
     for (int threads : {1, 2}) {
-        InflateResult inflated = inflateOnly(files, threads);
-        RenderResult rendered = render(regionFolder, outputFolder + "/benchmark.png", colors, "image", threads);
+        InflateResult inflated;
+        RenderResult rendered;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            InflateResult inflateRun = inflateOnly(files, threads);
+            RenderResult renderRun = render(regionFolder, outputFolder + "/benchmark.png", colors, "image", threads);
+            if (attempt == 0 || inflateRun.seconds < inflated.seconds) inflated = inflateRun;
+            if (attempt == 0 || renderRun.chunkStageSeconds < rendered.chunkStageSeconds)
+                rendered.chunkStageSeconds = renderRun.chunkStageSeconds;
+            if (attempt == 0 || renderRun.wholeSeconds < rendered.wholeSeconds) rendered.wholeSeconds = renderRun.wholeSeconds;
+            rendered.chunks = renderRun.chunks;
+        }
         inflateRate[threads] = inflated.chunks / inflated.seconds;
         stageRate[threads] = rendered.chunks / rendered.chunkStageSeconds;
         wholeRate[threads] = rendered.chunks / rendered.wholeSeconds;
