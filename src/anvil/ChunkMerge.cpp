@@ -46,14 +46,7 @@ private:
     std::unordered_map<Entry, std::uint16_t> where;
 };
 
-bool isIdentity(const Remap& remap) {
-    for (std::size_t i = 0; i < remap.size(); ++i)
-        if (remap[i] != i) return false;
-    return true;
-}
-
 void remapCells(ChunkSection& section, const Remap& remap) {
-    if (isIdentity(remap)) return;  // only indices beyond the palette could change: none here
     for (BlockCell& cell : section.cells) {
         const std::uint16_t block = cell.block();
         cell.setBlock(block < remap.size() ? remap[block] : Chunk::noPaletteEntry);

@@ -40,9 +40,9 @@ public:
         if (!readName(tag.name)) return -1;
         setNumber(tag, compound, 0);
         stack.push_back({compound, -1});
-        skipping = onTag && onTag(tag);
-        skipDepth = 0;
+        bool skipRoot = onTag && onTag(tag);
         if (cursor >= end) return fail(endOfStream);
+        if (skipRoot && !skipWhileAtLeast(1)) return -1;
         while (cursor < end && !stack.empty()) {
             bool stepped = stack.back().remaining >= 1 ? elementStep() : namedTagStep();
             if (!stepped) return -1;
@@ -60,8 +60,6 @@ private:
     const Parser::TagCallback& onTag;
     const Parser::ValueCallback& onValue;
     std::vector<Open> stack;
-    bool skipping = false;
-    std::size_t skipDepth = 0;
     Tag tag;
     Value element;
 
@@ -74,7 +72,6 @@ private:
         return false;
     }
 
-    bool skipActive() const { return skipping && stack.size() >= skipDepth; }
     bool has(std::uint64_t count) const { return static_cast<std::uint64_t>(end - cursor) >= count; }
     template <typename T> T load() {
         T value = loadNumber<T>(cursor, bigEndian);
@@ -82,57 +79,97 @@ private:
         return value;
     }
 
+    // Delivers the next element of the open list.
     bool elementStep() {
         std::int32_t type = stack.back().elementType;
         if (type != compound) --stack.back().remaining;
-        if (skipActive()) {
-            if (!skipPayload(type)) return false;
-        } else {
-            if (!buildPayload(element, type)) return false;
-            if (!answer(onValue && onValue(element), element)) return false;
-        }
+        if (!buildPayload(element, type)) return false;
+        if (!answer(onValue && onValue(element), element)) return false;
         if (type != compound) closeExhaustedLists();
         return true;
     }
 
+    // Delivers the next named tag of the open compound.
     bool namedTagStep() {
         std::int32_t type = *cursor++;
-        if (skipActive()) {
-            if (type != 0 && !skipName()) return false;
-            if (!skipPayload(type)) return false;
-        } else {
-            if (type == 0) tag.name.clear();
-            else if (!readName(tag.name)) return false;
-            if (!buildPayload(tag, type)) return false;
-            if (!answer(onTag && onTag(tag), tag)) return false;
-        }
-        if (type == 0 && !stack.empty()) {
-            // A compound closed: if it was an element of a list, that element is done.
-            if (stack.back().remaining >= 1) --stack.back().remaining;
-            closeExhaustedLists();
-        }
+        if (type == 0) tag.name.clear();
+        else if (!readName(tag.name)) return false;
+        if (!buildPayload(tag, type)) return false;
+        if (!answer(onTag && onTag(tag), tag)) return false;
+        if (type == 0) closeCompound();
         return true;
+    }
+
+    // After a compound's End: if it was an element of a list, that element is done.
+    void closeCompound() {
+        if (stack.empty()) return;
+        if (stack.back().remaining >= 1) --stack.back().remaining;
+        closeExhaustedLists();
     }
 
     void closeExhaustedLists() {
         while (!stack.empty() && stack.back().remaining == 0) stack.pop_back();
     }
 
-    // The callee's answer to the value just built. A skipped list of numbers is stepped
-    // over at once instead of element by element.
+    // The callee's answer to the value just built: a compound or non-empty list answered
+    // "skip" (and so just opened) is stepped over whole.
     bool answer(bool skip, const Value& value) {
         bool container = value.is(TagType::Compound) || value.listSize() >= 1;
-        skipping = skip && container;
-        skipDepth = skipping ? stack.size() : 0;
-        if (!skipping || !value.is(TagType::List)) return true;
-        Open list = stack.back();
-        int width = numberSize(list.elementType);
-        if (width == 0) return true;
-        if (!skipBytes(static_cast<std::uint64_t>(list.remaining) * width)) return false;
-        stack.pop_back();
-        skipping = false;
-        skipDepth = 0;
+        return !(skip && container) || skipWhileAtLeast(stack.size());
+    }
+
+    // Steps over everything inside the open containers until fewer than `depth` are open,
+    // building nothing. Compounds are walked tag by tag in a tight loop; lists of numbers
+    // are stepped over at once.
+    bool skipWhileAtLeast(std::size_t depth) {
+        while (!stack.empty() && stack.size() >= depth) {
+            if (cursor >= end) return failed(endOfStream);
+            Open& top = stack.back();
+            if (top.remaining < 1) {
+                if (!skipCompoundTags()) return false;
+                continue;
+            }
+            std::int32_t type = top.elementType;
+            if (type == compound) {
+                stack.push_back({compound, -1}); // counted when its End is read
+                continue;
+            }
+            if (int width = numberSize(type)) {
+                if (!skipBytes(static_cast<std::uint64_t>(top.remaining) * width)) return false;
+                top.remaining = 0;
+            } else {
+                --top.remaining;
+                if (!skipPayload(type)) return false;
+            }
+            closeExhaustedLists();
+        }
         return true;
+    }
+
+    // Steps over the named tags of the open compound up to its End, or up to the first
+    // nested container, which it opens and leaves to the caller.
+    bool skipCompoundTags() {
+        while (true) {
+            if (cursor >= end) return failed(endOfStream);
+            std::int32_t type = *cursor++;
+            if (type == 0) {
+                stack.pop_back();
+                closeCompound();
+                return true;
+            }
+            if (!skipName()) return false;
+            if (int width = numberSize(type)) {
+                if (!skipBytes(width)) return false;
+                continue;
+            }
+            if (type == static_cast<std::int32_t>(TagType::String)) { // block names and properties
+                if (!skipName()) return false;
+                continue;
+            }
+            std::size_t open = stack.size();
+            if (!skipPayload(type)) return false;
+            if (stack.size() != open) return true;
+        }
     }
 
     bool readName(std::string& name) {
@@ -144,6 +181,7 @@ private:
         return true;
     }
 
+    // Steps over a name or a string: uint16 length, then the bytes.
     bool skipName() {
         if (!has(2)) return failed(endOfStream);
         return skipBytes(load<std::uint16_t>());
@@ -194,34 +232,28 @@ private:
         return true;
     }
 
+    template <typename T> bool readInteger(Value& value) {
+        if (!has(sizeof(T))) return failed(endOfStream);
+        value.integer = load<T>();
+        return true;
+    }
+
+    template <typename Real, typename Bits> bool readReal(Value& value) {
+        if (!has(sizeof(Bits))) return failed(endOfStream);
+        value.real = std::bit_cast<Real>(load<Bits>());
+        return true;
+    }
+
     bool buildPayload(Value& value, std::int32_t type) {
         setNumber(value, type, 0);
         switch (static_cast<TagType>(type)) {
         case TagType::End: stack.pop_back(); return true;
-        case TagType::Byte:
-            if (!has(1)) return failed(endOfStream);
-            value.integer = load<std::int8_t>();
-            return true;
-        case TagType::Short:
-            if (!has(2)) return failed(endOfStream);
-            value.integer = load<std::int16_t>();
-            return true;
-        case TagType::Int:
-            if (!has(4)) return failed(endOfStream);
-            value.integer = load<std::int32_t>();
-            return true;
-        case TagType::Long:
-            if (!has(8)) return failed(endOfStream);
-            value.integer = load<std::int64_t>();
-            return true;
-        case TagType::Float:
-            if (!has(4)) return failed(endOfStream);
-            value.real = std::bit_cast<float>(load<std::uint32_t>());
-            return true;
-        case TagType::Double:
-            if (!has(8)) return failed(endOfStream);
-            value.real = std::bit_cast<double>(load<std::uint64_t>());
-            return true;
+        case TagType::Byte: return readInteger<std::int8_t>(value);
+        case TagType::Short: return readInteger<std::int16_t>(value);
+        case TagType::Int: return readInteger<std::int32_t>(value);
+        case TagType::Long: return readInteger<std::int64_t>(value);
+        case TagType::Float: return readReal<float, std::uint32_t>(value);
+        case TagType::Double: return readReal<double, std::uint64_t>(value);
         case TagType::ByteArray: {
             std::int32_t count;
             return readArrayCount(count) && copyArray(freshPayload(value).bytes, count);
@@ -254,9 +286,10 @@ private:
         return failed(invalidType);
     }
 
+    // Steps over one payload; a compound or non-empty list of containers is opened instead.
     bool skipPayload(std::int32_t type) {
         switch (static_cast<TagType>(type)) {
-        case TagType::End: stack.pop_back(); return true;
+        case TagType::End: return failed(invalidType); // lists of End are always empty
         case TagType::Byte:
         case TagType::Short:
         case TagType::Int:

@@ -14,6 +14,18 @@ NbtNode node(TagType type) {
     return made;
 }
 
+NbtNode integerNode(TagType type, std::int64_t value) {
+    auto made = node(type);
+    made.integer = value;
+    return made;
+}
+
+NbtNode realNode(TagType type, double value) {
+    auto made = node(type);
+    made.real = value;
+    return made;
+}
+
 void append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
@@ -65,36 +77,12 @@ void appendPayload(std::vector<std::uint8_t>& out, const NbtNode& value, Endian 
 
 } // namespace
 
-NbtNode nbtByte(std::int8_t value) {
-    auto made = node(TagType::Byte);
-    made.integer = value;
-    return made;
-}
-NbtNode nbtShort(std::int16_t value) {
-    auto made = node(TagType::Short);
-    made.integer = value;
-    return made;
-}
-NbtNode nbtInt(std::int32_t value) {
-    auto made = node(TagType::Int);
-    made.integer = value;
-    return made;
-}
-NbtNode nbtLong(std::int64_t value) {
-    auto made = node(TagType::Long);
-    made.integer = value;
-    return made;
-}
-NbtNode nbtFloat(float value) {
-    auto made = node(TagType::Float);
-    made.real = value;
-    return made;
-}
-NbtNode nbtDouble(double value) {
-    auto made = node(TagType::Double);
-    made.real = value;
-    return made;
-}
+NbtNode nbtByte(std::int8_t value) { return integerNode(TagType::Byte, value); }
+NbtNode nbtShort(std::int16_t value) { return integerNode(TagType::Short, value); }
+NbtNode nbtInt(std::int32_t value) { return integerNode(TagType::Int, value); }
+NbtNode nbtLong(std::int64_t value) { return integerNode(TagType::Long, value); }
+NbtNode nbtFloat(float value) { return realNode(TagType::Float, value); }
+NbtNode nbtDouble(double value) { return realNode(TagType::Double, value); }
 NbtNode nbtString(std::string value) {
     auto made = node(TagType::String);
     made.text = std::move(value);

@@ -1,0 +1,96 @@
+#pragma once
+// One Anvil region file: 32 x 32 chunks.
+//   offset 0     4096 bytes  1024 locations (RegionEntry.h)
+//   offset 4096  4096 bytes  1024 timestamps, uint32 big-endian
+//   offset 8192  sectors of 4096 bytes holding the chunk records:
+//                uint32 big-endian length L, then L bytes: the compression byte and the
+//                compressed NBT document (ChunkCompression.h)
+// The last sector may be cut short; a record is taken when its L bytes are in the file.
+//
+// Lifecycle: open reads the header; the first readChunk reads the whole body (everything
+// after the header) in one go and later records are cut out of memory. A loader thread
+// hold()s the region while it reads records, and the thread walking the regions calls
+// closeOrDefer() when it moves on; whichever of the two comes last closes the file and
+// returns its open-file slot. Closing, and release(), also drop the region's share of the
+// body: records already cut keep it alive, and it is freed with the last of them, so
+// memory does not grow with the number of regions walked.
+
+#include "anvil/ChunkData.h"
+#include "anvil/RegionEntry.h"
+#include "common/FileSlots.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AnvilRegion {
+public:
+    class ChunkIterator;
+
+    AnvilRegion(std::int32_t x, std::int32_t z);
+
+    // Opens folder/r.X.Z.mca and reads the header; true when both tables were read whole.
+    bool open(const std::string& folder);
+    bool isOpen() const;
+    bool hasChunk(std::int32_t chunkX, std::int32_t chunkZ) const;
+    // The present entries, in slot order.
+    ChunkIterator begin() const;
+    ChunkIterator end() const;
+    // The record of a present entry, or empty when the file is not open or the record does
+    // not lie inside the file. For an external chunk of a known method the payload is its
+    // .mcc file, and a missing or empty one gives no record either.
+    std::shared_ptr<ChunkData> readChunk(const RegionEntry& entry);
+
+    void hold();
+    void release();      // the loader is done: drops the body, closes if a close was deferred
+    void closeOrDefer(); // closes now, or when the loader releases the region
+    void releaseBody();  // drops the region's share of the body; a later readChunk re-reads it
+
+    const std::int32_t x;
+    const std::int32_t z;
+    std::int32_t chunkCount = 0; // entries with a sector offset of 2 or more
+    std::vector<RegionEntry> entries;
+
+private:
+    bool readHeader();
+    void readBody();
+    void closeFile();
+    std::shared_ptr<ChunkData> cutRecord(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                         const RegionEntry& entry) const;
+    bool readExternalPayload(const std::string& folder, ChunkData& chunk) const;
+
+    mutable std::mutex mutex; // guards everything below
+    bool held = false;
+    bool closePending = false;
+    bool headerRead = false;
+    std::string folder;
+    std::optional<FileSlot> slot; // declared before the file: released after it closes
+    std::ifstream file;
+    std::shared_ptr<const std::vector<std::uint8_t>> body;
+};
+
+class AnvilRegion::ChunkIterator {
+public:
+    ChunkIterator(const std::vector<RegionEntry>* entries, std::size_t at) : entries(entries), at(at) { skipAbsent(); }
+
+    const RegionEntry& operator*() const { return (*entries)[at]; }
+    const RegionEntry* operator->() const { return &(*entries)[at]; }
+    ChunkIterator& operator++() {
+        ++at;
+        skipAbsent();
+        return *this;
+    }
+    bool operator==(const ChunkIterator& other) const { return at == other.at; }
+
+private:
+    void skipAbsent() {
+        while (at < entries->size() && !(*entries)[at].present()) ++at;
+    }
+
+    const std::vector<RegionEntry>* entries;
+    std::size_t at;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The compression byte of a chunk record and the decoding of its payload into the chunk's
+// big-endian NBT document.
+//   1  gzip                 2  zlib                3  none (the document itself)
+//   4  LZ4 block stream (Lz4BlockStream.h)
+//   128 + n: an external chunk. The record is empty; the payload, compressed with method
+//      n, is the whole file "c.X.Z.mcc" (absolute chunk coordinates) beside the region
+//      file. The region reads that file when it cuts out the record.
+// Every other value (127 is the game's "custom" method) is unknown.
+
+#include "anvil/ChunkData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr std::uint8_t gzipCompression = 1;
+inline constexpr std::uint8_t zlibCompression = 2;
+inline constexpr std::uint8_t noCompression = 3;
+inline constexpr std::uint8_t lz4Compression = 4;
+inline constexpr std::uint8_t externalChunkFlag = 128;
+
+enum class ChunkDecompression {
+    Done,              // the document is in the output
+    UnknownMethod,     // the compression byte names no method this program reads
+    NothingDecoded,    // the payload gave no bytes (damaged, cut or empty)
+};
+
+bool isExternalChunk(std::uint8_t compression);
+bool isKnownCompression(std::uint8_t compression);
+std::string externalChunkFileName(std::int32_t chunkX, std::int32_t chunkZ);
+
+ChunkDecompression decompressChunk(const ChunkData& chunk, std::vector<std::uint8_t>& document);

@@ -1,0 +1,104 @@
+#pragma once
+// Fixed-width unsigned entries packed into 64-bit words, the storage of block-state
+// indices and height maps since 1.13. Entry i of width b is read in one of two packings:
+//   spanning (1.13 to 1.15): entry i starts at bit i * b of the stream of words, low bit
+//     first; an entry that does not fit in the rest of a word continues in the low bits
+//     of the next one;
+//   non-spanning (1.16 and later): 64 div b entries per word, entry i in word i div k at
+//     bit b * (i mod k); the unused top bits of every word are ignored.
+// Width 64 makes every word one entry. The width comes from the array's length, so
+// arrays of unexpected length decode to fewer entries, never to reads past their end.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace anvil {
+
+enum class Packing { Spanning, NonSpanning };
+
+// The entry width for `entries` entries in `words` words: the words' bits per entry,
+// rounded down. 0 (an array too short to hold anything) and widths above 64 decode nothing.
+constexpr unsigned packedWidth(std::size_t words, std::size_t entries) {
+    return static_cast<unsigned>(std::min<std::size_t>(words * 64 / entries, 65));
+}
+
+namespace detail {
+
+constexpr std::uint64_t entryMask(unsigned bits) {
+    return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+}
+
+template <typename Emit>
+std::size_t unpackSpanning(std::span<const std::int64_t> words, unsigned bits, std::size_t capacity, Emit& emit) {
+    const std::uint64_t mask = entryMask(bits);
+    const std::size_t count = std::min(capacity, words.size() * 64 / bits);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bit = i * bits;
+        const std::size_t word = bit / 64;
+        const unsigned shift = bit % 64;
+        std::uint64_t entry = static_cast<std::uint64_t>(words[word]) >> shift;
+        // The count above keeps every entry's last bit inside the array.
+        if (shift + bits > 64) entry |= static_cast<std::uint64_t>(words[word + 1]) << (64 - shift);
+        emit(i, entry & mask);
+    }
+    return count;
+}
+
+// Non-spanning at a width known at compile time, so that each word unrolls.
+template <unsigned bits, typename Emit>
+std::size_t unpackNonSpanning(std::span<const std::int64_t> words, std::size_t capacity, Emit& emit) {
+    constexpr std::size_t perWord = 64 / bits;
+    constexpr std::uint64_t mask = entryMask(bits);
+    const std::size_t count = std::min(capacity, words.size() * perWord);
+    const std::size_t wholeWords = count / perWord;
+    for (std::size_t word = 0; word < wholeWords; ++word) {
+        const auto packed = static_cast<std::uint64_t>(words[word]);
+        for (std::size_t k = 0; k < perWord; ++k) emit(word * perWord + k, packed >> (k * bits) & mask);
+    }
+    for (std::size_t i = wholeWords * perWord; i < count; ++i)
+        emit(i, static_cast<std::uint64_t>(words[wholeWords]) >> ((i - wholeWords * perWord) * bits) & mask);
+    return count;
+}
+
+template <typename Emit>
+std::size_t unpackNonSpanning(std::span<const std::int64_t> words, unsigned bits, std::size_t capacity, Emit& emit) {
+    switch (bits) {
+    case 1: return unpackNonSpanning<1>(words, capacity, emit);
+    case 2: return unpackNonSpanning<2>(words, capacity, emit);
+    case 3: return unpackNonSpanning<3>(words, capacity, emit);
+    case 4: return unpackNonSpanning<4>(words, capacity, emit);
+    case 5: return unpackNonSpanning<5>(words, capacity, emit);
+    case 6: return unpackNonSpanning<6>(words, capacity, emit);
+    case 7: return unpackNonSpanning<7>(words, capacity, emit);
+    case 8: return unpackNonSpanning<8>(words, capacity, emit);
+    case 9: return unpackNonSpanning<9>(words, capacity, emit);
+    case 10: return unpackNonSpanning<10>(words, capacity, emit);
+    case 11: return unpackNonSpanning<11>(words, capacity, emit);
+    case 12: return unpackNonSpanning<12>(words, capacity, emit);
+    default: break;
+    }
+    // Wider entries occur only in damaged arrays.
+    const std::uint64_t mask = entryMask(bits);
+    const std::size_t perWord = 64 / bits;
+    const std::size_t count = std::min(capacity, words.size() * perWord);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto packed = static_cast<std::uint64_t>(words[i / perWord]);
+        emit(i, packed >> (i % perWord * bits) & mask);
+    }
+    return count;
+}
+
+}  // namespace detail
+
+// Calls emit(i, entry) for the entries 0, 1, ... that `words` holds at width `bits`, at
+// most `capacity` of them, and returns how many it emitted.
+template <Packing packing, typename Emit>
+std::size_t unpackEntries(std::span<const std::int64_t> words, unsigned bits, std::size_t capacity, Emit&& emit) {
+    if (bits == 0 || bits > 64) return 0;
+    if constexpr (packing == Packing::Spanning) return detail::unpackSpanning(words, bits, capacity, emit);
+    else return detail::unpackNonSpanning(words, bits, capacity, emit);
+}
+
+}  // namespace anvil

@@ -1,0 +1,18 @@
+#pragma once
+// Region files are named "r.X.Z.mca" after the region's coordinates (decimal, with a
+// minus sign when negative).
+//
+// A folder's file names are read leniently, as the game's tools do: a name longer than
+// three characters that begins with "r" or ends with ".mca" and has three dots gives the
+// numbers between the first and second and between the second and third dot, each read
+// like a standard string-to-int conversion (leading blanks and a sign allowed, stopping at
+// the first non-digit). So "r.1.2.mca.bak" and "x.3.4.mca" name regions (1, 2) and (3, 4);
+// either way the region then opens "r.X.Z.mca".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string regionFileName(std::int32_t x, std::int32_t z);
+
+bool parseRegionFileName(std::string_view name, std::int32_t& x, std::int32_t& z);

@@ -1,0 +1,67 @@
+#include "anvil/SectionPalette.h"
+
+#include <algorithm>
+
+namespace anvil {
+
+namespace {
+
+constexpr std::size_t ambiguousWords = 820;  // 4096 entries of 11 or of 12 bits, 5 per word
+constexpr std::size_t widestElevenBitPalette = 2048;
+constexpr unsigned widestTranslatedWidth = 12;  // a section's palette has at most 4096 entries
+
+}  // namespace
+
+unsigned blockStateWidth(std::size_t words, std::size_t paletteSize, Packing packing) {
+    if (packing == Packing::NonSpanning && words == ambiguousWords && paletteSize <= widestElevenBitPalette)
+        return 11;
+    return packedWidth(words, ChunkSection::cellCount);
+}
+
+void SectionPalette::add(std::string_view name) {
+    if (count < names.size()) names[count].assign(name);
+    else names.emplace_back(name);
+    ++count;
+}
+
+std::uint16_t SectionPalette::chunkIndexOf(const std::string& name) {
+    if (const auto found = nameIndex.find(name); found != nameIndex.end()) return found->second;
+    if (chunk.names().size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
+    const auto index = static_cast<std::uint16_t>(chunk.addName(name));
+    nameIndex.emplace(name, index);
+    return index;
+}
+
+void SectionPalette::translate(std::size_t slots) {
+    translation.assign(std::max(slots, count), Chunk::noPaletteEntry);
+    for (std::size_t i = 0; i < count; ++i) translation[i] = chunkIndexOf(names[i]);
+}
+
+void SectionPalette::mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells) {
+    const unsigned bits = blockStateWidth(words.size(), count, packing);
+    std::size_t decoded = 0;
+    if (bits <= widestTranslatedWidth) {
+        // Every index of this width has a slot: no range check per cell.
+        translate(std::size_t{1} << bits);
+        const std::uint32_t* toChunk = translation.data();
+        auto emit = [cells, toChunk](std::size_t i, std::uint64_t index) { cells[i].word = toChunk[index]; };
+        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
+                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
+    } else {
+        translate(count + 1);
+        const std::uint64_t outOfRange = count;
+        auto emit = [&](std::size_t i, std::uint64_t index) {
+            cells[i].word = translation[std::min(index, outOfRange)];
+        };
+        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
+                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
+    }
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(decoded), cells.end(), BlockCell{translation[0]});
+}
+
+BlockCell SectionPalette::singleCell() {
+    translate(1);
+    return BlockCell{translation[0]};
+}
+
+}  // namespace anvil

@@ -1,0 +1,54 @@
+#pragma once
+// Java chunk records are decoded in two passes over the same NBT bytes. The first, the
+// probe `V`, only reads the format version ("DataVersion", or "V" in records older than
+// 1.9) and skips everything else; makeFormatVisitor then picks the visitor that knows the
+// layout of that version (V3, V13, V16, V18), which fills the Chunk in the second pass.
+//
+// V is also the base of the format visitors: they share the chunk being filled, the
+// section being built, with its light arrays, and the count of open compounds.
+
+#include "anvil/Chunk.h"
+#include "nbt/Visitor.h"
+
+#include <cstdint>
+#include <span>
+
+namespace anvil {
+
+class V : public NBT::Visitor {
+public:
+    explicit V(Chunk& chunk) : chunk(chunk) {}
+    bool visit(const NBT::Tag& tag) override;
+    // List elements: compounds (sections, palette entries) are descended into.
+    bool visit(const NBT::Value& element) override { return trackDepth(element, false); }
+
+protected:
+    // A section is built in three steps: its y and light arrays are kept as they come,
+    // the format visitor writes each cell's chunk palette index into newCells() (which
+    // start as `fill`), and
+    // addSection adds the light and hands the section to the chunk. Light belongs to its
+    // own section: a section without a light array has light 0.
+    void setSectionY(std::int8_t y) { section.y = y; }
+    void keepBlockLight(const NBT::Value& array) { blockLight = array; }
+    void keepSkyLight(const NBT::Value& array) { skyLight = array; }
+    std::span<BlockCell, ChunkSection::cellCount> newCells(BlockCell fill = {});
+    void addSection();
+    // Forgets the section's arrays, whether it was added or not.
+    void endSection();
+
+    // Counts open compounds: +1 for every compound descended into, -1 at every End.
+    // Returns `skip` for the caller to hand back to the parser.
+    bool trackDepth(const NBT::Value& value, bool skip);
+
+    Chunk& chunk;
+    int depth = 0;  // 0 before the root, 1 inside it
+
+private:
+    void addLight();
+
+    ChunkSection section;
+    NBT::Value blockLight;
+    NBT::Value skyLight;
+};
+
+}  // namespace anvil

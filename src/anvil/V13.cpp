@@ -1,0 +1,76 @@
+#include "anvil/V13.h"
+
+#include "anvil/HeightMap.h"
+
+namespace anvil {
+
+V13::V13(Chunk& chunk, Packing packing) : V(chunk), packing(packing), sectionPalette(chunk) {
+    chunk.setPaletteKind(PaletteKind::BlockNames);
+}
+
+bool V13::visit(const NBT::Tag& tag) { return trackDepth(tag, visitTag(tag)); }
+
+bool V13::visitTag(const NBT::Tag& tag) {
+    if (inHeightmaps) {
+        if (tag.is(NBT::TagType::End)) inHeightmaps = false;
+        else if (tag.isNamed("WORLD_SURFACE"))
+            chunk.setHeightMap(unpackHeights(tag.get<std::vector<std::int64_t>>(), packing));
+        return false;
+    }
+    if (paletteRemaining > 0) {
+        // Inside the compounds of "Palette"; an End closes one entry.
+        if (tag.is(NBT::TagType::End)) --paletteRemaining;
+        else if (tag.isNamed("Name")) sectionPalette.add(tag.get<std::string>());
+        return tag.isNamed("Properties");
+    }
+    if (sectionsRemaining < 1) return visitChunkLevel(tag);
+    visitSection(tag);
+    return false;
+}
+
+bool V13::visitChunkLevel(const NBT::Tag& tag) {
+    if (tag.isNamed("Sections")) {
+        sectionsRemaining = tag.listSize();
+    } else if (tag.isNamed("xPos")) {
+        chunk.setX(tag.get<std::int32_t>());
+    } else if (tag.isNamed("zPos")) {
+        chunk.setZ(tag.get<std::int32_t>());
+    } else if (tag.isNamed("Heightmaps")) {
+        inHeightmaps = tag.is(NBT::TagType::Compound);
+    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
+        return true;  // entities, structures, carving masks, ticks and the like
+    }
+    return false;
+}
+
+void V13::visitSection(const NBT::Tag& tag) {
+    if (tag.is(NBT::TagType::End)) {
+        finishSection();
+    } else if (tag.isNamed("Y")) {
+        setSectionY(tag.get<std::int8_t>());
+    } else if (tag.isNamed("Palette")) {
+        paletteRemaining = tag.listSize();
+    } else if (tag.isNamed("BlockStates")) {
+        states = tag;
+        haveStates = true;
+    } else if (tag.isNamed("BlockLight")) {
+        keepBlockLight(tag);
+    } else if (tag.isNamed("SkyLight")) {
+        keepSkyLight(tag);
+    }
+}
+
+// A section without palette or indices holds only light and is not added.
+void V13::finishSection() {
+    if (sectionPalette.size() > 0 && haveStates) {
+        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), packing, newCells());
+        addSection();
+    }
+    endSection();
+    sectionPalette.clear();
+    states = {};
+    haveStates = false;
+    --sectionsRemaining;
+}
+
+}  // namespace anvil

@@ -1,0 +1,45 @@
+#pragma once
+// Chunks from 1.13 to 1.17: block names. Under "Level", each compound of "Sections" has
+//   "Y"            byte, the section index
+//   "Palette"      list of compounds, each with the block's "Name" (and "Properties")
+//   "BlockStates"  long array: 4096 packed indices into "Palette", in the Java cell order
+//   "BlockLight", "SkyLight"  nibble arrays as before 1.13
+// "Heightmaps"/"WORLD_SURFACE" packs 256 heights the same way. Until 1.15 (V13) an entry
+// may span two longs; from 1.16 (V16) entries never span.
+
+#include "anvil/PackedArray.h"
+#include "anvil/SectionPalette.h"
+#include "anvil/V.h"
+
+namespace anvil {
+
+class V13 : public V {
+public:
+    explicit V13(Chunk& chunk) : V13(chunk, Packing::Spanning) {}
+    using V::visit;
+    bool visit(const NBT::Tag& tag) override;
+
+protected:
+    V13(Chunk& chunk, Packing packing);
+
+private:
+    bool visitTag(const NBT::Tag& tag);
+    bool visitChunkLevel(const NBT::Tag& tag);
+    void visitSection(const NBT::Tag& tag);
+    void finishSection();
+
+    const Packing packing;
+    SectionPalette sectionPalette;
+    NBT::Value states;
+    bool haveStates = false;
+    std::int32_t sectionsRemaining = 0;
+    std::int32_t paletteRemaining = 0;
+    bool inHeightmaps = false;
+};
+
+class V16 : public V13 {
+public:
+    explicit V16(Chunk& chunk) : V13(chunk, Packing::NonSpanning) {}
+};
+
+}  // namespace anvil

@@ -1,0 +1,98 @@
+#include "anvil/V18.h"
+
+#include "anvil/HeightMap.h"
+
+namespace anvil {
+
+namespace {
+
+constexpr std::int32_t sectionsBelowZeroWithoutYPos = -4;  // the Overworld's -64
+
+}  // namespace
+
+V18::V18(Chunk& chunk) : V(chunk), sectionPalette(chunk) { chunk.setPaletteKind(PaletteKind::BlockNames); }
+
+bool V18::visit(const NBT::Tag& tag) {
+    const bool skip = trackDepth(tag, visitTag(tag));
+    if (tag.is(NBT::TagType::End) && depth == 0) finishChunk();  // tag order is not fixed
+    return skip;
+}
+
+bool V18::visitTag(const NBT::Tag& tag) {
+    if (inHeightmaps) {
+        if (tag.is(NBT::TagType::End)) {
+            inHeightmaps = false;
+        } else if (tag.isNamed("WORLD_SURFACE")) {
+            heights = unpackHeights(tag.get<std::vector<std::int64_t>>(), Packing::NonSpanning);
+            haveHeights = true;
+        }
+        return false;
+    }
+    if (paletteRemaining > 0) {
+        if (tag.is(NBT::TagType::End)) --paletteRemaining;
+        else if (tag.isNamed("Name")) sectionPalette.add(tag.get<std::string>());
+        return tag.isNamed("Properties");
+    }
+    if (inBlockStates) {
+        if (tag.is(NBT::TagType::End)) inBlockStates = false;
+        else if (tag.isNamed("palette")) paletteRemaining = tag.listSize();
+        else if (tag.isNamed("data")) states = tag;
+        return false;
+    }
+    if (sectionsRemaining < 1) return visitChunkLevel(tag);
+    return visitSection(tag);
+}
+
+bool V18::visitChunkLevel(const NBT::Tag& tag) {
+    if (tag.isNamed("sections") || tag.isNamed("Sections")) {
+        sectionsRemaining = tag.listSize();
+    } else if (tag.isNamed("xPos")) {
+        chunk.setX(tag.get<std::int32_t>());
+    } else if (tag.isNamed("zPos")) {
+        chunk.setZ(tag.get<std::int32_t>());
+    } else if (tag.isNamed("yPos")) {
+        chunk.setYPos(tag.get<std::int32_t>());
+        haveYPos = true;
+    } else if (tag.isNamed("Heightmaps")) {
+        inHeightmaps = tag.is(NBT::TagType::Compound);
+    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
+        return true;  // entities, block entities, structures, ticks and the like
+    }
+    return false;
+}
+
+bool V18::visitSection(const NBT::Tag& tag) {
+    if (tag.is(NBT::TagType::End)) finishSection();
+    else if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
+    else if (tag.isNamed("block_states")) inBlockStates = tag.is(NBT::TagType::Compound);
+    else if (tag.isNamed("Palette")) paletteRemaining = tag.listSize();
+    else if (tag.isNamed("BlockStates")) states = tag;
+    else if (tag.isNamed("BlockLight")) keepBlockLight(tag);
+    else if (tag.isNamed("SkyLight")) keepSkyLight(tag);
+    else if (tag.isNamed("biomes")) return true;
+    return false;
+}
+
+// A section without palette holds only light and is not added.
+void V18::finishSection() {
+    if (sectionPalette.size() == 1) {
+        newCells(sectionPalette.singleCell());
+        addSection();
+    } else if (sectionPalette.size() > 1) {
+        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), Packing::NonSpanning, newCells());
+        addSection();
+    }
+    endSection();
+    sectionPalette.clear();
+    states = {};
+    --sectionsRemaining;
+}
+
+void V18::finishChunk() {
+    if (!haveHeights) return;
+    const std::int64_t lowest = 16 * std::int64_t{haveYPos ? chunk.yPos() : sectionsBelowZeroWithoutYPos};
+    for (auto& height : heights) height = static_cast<std::int32_t>(height + lowest);
+    chunk.setHeightMap(heights);
+}
+
+}  // namespace anvil
