@@ -4,6 +4,7 @@
 #include "anvil/RegionFileName.h"
 #include "anvil/WholeFile.h"
 #include "common/ByteOrder.h"
+#include "common/FileSlots.h"
 #include "common/Path.h"
 
 namespace {
@@ -21,23 +22,24 @@ bool readTable(std::ifstream& file, std::uint8_t (&table)[sectorSize]) {
 
 AnvilRegion::AnvilRegion(std::int32_t x, std::int32_t z) : x(x), z(z), entries(1024) {}
 
+std::string AnvilRegion::path() const { return joinPath(folder, regionFileName(x, z)); }
+
 bool AnvilRegion::open(const std::string& regionFolder) {
     std::lock_guard lock(mutex);
-    closeFile();
+    close();
     folder = regionFolder;
-    slot.emplace();
-    file.open(joinPath(folder, regionFileName(x, z)), std::ios::binary);
-    headerRead = file.is_open() && readHeader();
-    if (!headerRead) closeFile();
-    return headerRead;
+    FileSlot slot;
+    std::ifstream file(path(), std::ios::binary);
+    opened = file.is_open() && readHeader(file);
+    return opened;
 }
 
 bool AnvilRegion::isOpen() const {
     std::lock_guard lock(mutex);
-    return file.is_open();
+    return opened;
 }
 
-bool AnvilRegion::readHeader() {
+bool AnvilRegion::readHeader(std::ifstream& file) {
     std::uint8_t table[sectorSize];
     if (!readTable(file, table)) return false;
     chunkCount = 0;
@@ -61,9 +63,9 @@ AnvilRegion::ChunkIterator AnvilRegion::end() const { return {&entries, entries.
 
 void AnvilRegion::readBody() {
     std::vector<std::uint8_t> bytes;
-    file.clear();
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
+    FileSlot slot;
+    std::ifstream file(path(), std::ios::binary | std::ios::ate);
+    std::streamoff size = file.is_open() ? static_cast<std::streamoff>(file.tellg()) : 0;
     if (size > static_cast<std::streamoff>(headerSize)) {
         bytes.resize(static_cast<std::size_t>(size) - headerSize);
         file.seekg(headerSize, std::ios::beg);
@@ -78,7 +80,7 @@ std::shared_ptr<ChunkData> AnvilRegion::readChunk(const RegionEntry& entry) {
     std::string externalFolder;
     {
         std::lock_guard lock(mutex);
-        if (!headerRead || !file.is_open() || !entry.present()) return nullptr;
+        if (!opened || !entry.present()) return nullptr;
         if (!body) readBody();
         bytes = body;
         externalFolder = folder;
@@ -127,14 +129,14 @@ void AnvilRegion::release() {
     body.reset();
     if (closePending) {
         closePending = false;
-        closeFile();
+        close();
     }
 }
 
 void AnvilRegion::closeOrDefer() {
     std::lock_guard lock(mutex);
     if (held) closePending = true;
-    else closeFile();
+    else close();
 }
 
 void AnvilRegion::releaseBody() {
@@ -142,10 +144,7 @@ void AnvilRegion::releaseBody() {
     body.reset();
 }
 
-void AnvilRegion::closeFile() {
-    if (file.is_open()) file.close();
-    file.clear();
-    slot.reset();
+void AnvilRegion::close() {
+    opened = false;
     body.reset();
-    headerRead = false;
 }

@@ -8,22 +8,23 @@
 // The last sector may be cut short; a record is taken when its L bytes are in the file.
 //
 // Lifecycle: open reads the header; the first readChunk reads the whole body (everything
-// after the header) in one go and later records are cut out of memory. A loader thread
-// hold()s the region while it reads records, and the thread walking the regions calls
-// closeOrDefer() when it moves on; whichever of the two comes last closes the file and
-// returns its open-file slot. Closing, and release(), also drop the region's share of the
-// body: records already cut keep it alive, and it is freed with the last of them, so
-// memory does not grow with the number of regions walked.
+// after the header) in one go, and later records are cut out of memory. The file itself is
+// open only during those two reads, each under its own open-file slot, so a region never
+// keeps a slot while it waits for its loader, and loaders that need more files (external
+// chunks, images) can always get one.
+//
+// A loader thread hold()s the region while it reads records, and the thread walking the
+// regions calls closeOrDefer() when it moves on; whichever of the two comes last closes the
+// region. Closing, and release(), drop the region's share of the body: records already cut
+// keep it alive, and it is freed with the last of them, so memory does not grow with the
+// number of regions walked.
 
 #include "anvil/ChunkData.h"
 #include "anvil/RegionEntry.h"
-#include "common/FileSlots.h"
-
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
 
     AnvilRegion(std::int32_t x, std::int32_t z);
 
-    // Opens folder/r.X.Z.mca and reads the header; true when both tables were read whole.
+    // Reads the header of folder/r.X.Z.mca; true when both tables were read whole. Only
+    // then is the region open, and can records be read.
     bool open(const std::string& folder);
     bool isOpen() const;
     bool hasChunk(std::int32_t chunkX, std::int32_t chunkZ) const;
@@ -48,7 +50,7 @@ public:
     void hold();
     void release();      // the loader is done: drops the body, closes if a close was deferred
     void closeOrDefer(); // closes now, or when the loader releases the region
-    void releaseBody();  // drops the region's share of the body; a later readChunk re-reads it
+    void releaseBody();  // drops the region's share of the body; a later readChunk reads it again
 
     const std::int32_t x;
     const std::int32_t z;
@@ -56,20 +58,20 @@ public:
     std::vector<RegionEntry> entries;
 
 private:
-    bool readHeader();
+    bool readHeader(std::ifstream& file);
     void readBody();
-    void closeFile();
+    void close();
     std::shared_ptr<ChunkData> cutRecord(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                          const RegionEntry& entry) const;
     bool readExternalPayload(const std::string& folder, ChunkData& chunk) const;
 
+    std::string path() const;
+
     mutable std::mutex mutex; // guards everything below
     bool held = false;
     bool closePending = false;
-    bool headerRead = false;
+    bool opened = false; // the header was read whole and the region is not closed
     std::string folder;
-    std::optional<FileSlot> slot; // declared before the file: released after it closes
-    std::ifstream file;
     std::shared_ptr<const std::vector<std::uint8_t>> body;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// One NBT value as the parser hands it to a visitor, and the named Tag.
+// One NBT value as the parser hands it to a visitor (a list element, or the payload of a
+// named Tag).
 //
 // Numbers (Byte to Double, and the element count of a List) are held in the value itself.
 // Arrays and strings live in a Payload shared by every copy of the value; a visitor that
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -48,12 +48,6 @@ private:
     template <typename T> T numberAs() const;
     template <typename T> const T& containerAs() const;
     void putArrayInHostOrder() const;
-};
-
-struct Tag : Value {
-    std::string name;
-
-    bool isNamed(std::string_view text) const { return name == text; }
 };
 
 template <typename T> T Value::numberAs() const {

@@ -3,7 +3,7 @@
 // list with at least one element, is "skip it" (true) or "descend into it" (false); the
 // answer to anything else has no effect.
 
-#include "nbt/Value.h"
+#include "nbt/Tag.h"
 
 namespace NBT {
 

@@ -35,7 +35,6 @@ TEST(AnvilRegion, ReadsHeaderAndCutsRecords) {
     {
         AnvilRegion region(-1, 2);
         ASSERT_TRUE(region.open(folder));
-        EXPECT_EQ(availableFileSlots(), slots - 1);
         EXPECT_EQ(region.chunkCount, 3);
         EXPECT_TRUE(region.hasChunk(-31, 65));
         EXPECT_TRUE(region.hasChunk(1, 33)); // only the low five bits count
@@ -59,8 +58,8 @@ TEST(AnvilRegion, ReadsHeaderAndCutsRecords) {
         EXPECT_EQ(last->z, 95);
         EXPECT_EQ(last->data.size(), 1u);
         EXPECT_FALSE(region.readChunk(region.entries[5])) << "absent slot";
+        EXPECT_EQ(availableFileSlots(), slots) << "the file is open only while it is read";
     }
-    EXPECT_EQ(availableFileSlots(), slots) << "destroying an open region gives its slot back";
 }
 
 TEST(AnvilRegion, RecordsOutsideTheFileAreNotRead) {
@@ -132,8 +131,10 @@ TEST(AnvilRegion, HoldDefersTheClose) {
 
     ASSERT_TRUE(region.open(folder));
     region.hold();
+    EXPECT_TRUE(region.readChunk(region.entries[0]));
     region.release();
     EXPECT_TRUE(region.isOpen()) << "released before the walk moved on";
+    EXPECT_TRUE(region.readChunk(region.entries[0])) << "the dropped body is read again";
     region.closeOrDefer();
     EXPECT_FALSE(region.isOpen());
     EXPECT_EQ(availableFileSlots(), slots);
@@ -203,7 +204,7 @@ TEST(RegionDirectory, ListsRegionsInOrderAndOpensOneAtATime) {
         if (previous) {
             EXPECT_FALSE(previous->isOpen());
         }
-        EXPECT_EQ(availableFileSlots(), slots - 1);
+        EXPECT_EQ(availableFileSlots(), slots);
         previous = region;
     }
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {0, 0}, {3, 4}}));
