@@ -65,7 +65,7 @@ void AnvilRegion::readBody() {
     std::vector<std::uint8_t> bytes;
     FileSlot slot;
     std::ifstream file(path(), std::ios::binary | std::ios::ate);
-    std::streamoff size = file.is_open() ? static_cast<std::streamoff>(file.tellg()) : 0;
+    std::streamoff size = file.is_open() && isRegularFile(path()) ? static_cast<std::streamoff>(file.tellg()) : 0;
     if (size > static_cast<std::streamoff>(headerSize)) {
         bytes.resize(static_cast<std::size_t>(size) - headerSize);
         file.seekg(headerSize, std::ios::beg);

@@ -2,9 +2,16 @@
 
 #include "common/FileSlots.h"
 
+#include <filesystem>
 #include <fstream>
 
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
+    if (!isRegularFile(path)) return {};
     FileSlot slot;
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};

@@ -1,5 +1,6 @@
 #include "bedrock/BedrockLevelFile.h"
 
+#include "anvil/WholeFile.h"
 #include "common/ByteOrder.h"
 #include "common/FileSlots.h"
 
@@ -7,6 +8,7 @@
 #include <fstream>
 
 std::vector<std::uint8_t> readBedrockLevelFile(const std::string& path) {
+    if (!isRegularFile(path)) return {};
     FileSlot slot;
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};

@@ -100,6 +100,8 @@ TEST(AnvilRegion, ShortFilesGiveNoRecords) {
     AnvilRegion missing(5, 5);
     TempFolder empty;
     EXPECT_FALSE(missing.open(empty.path().string()));
+    std::filesystem::create_directory(empty.path() / regionFileName(5, 5));
+    EXPECT_FALSE(missing.open(empty.path().string())) << "a folder named like a region";
     EXPECT_EQ(availableFileSlots(), slots);
 }
 

@@ -109,6 +109,7 @@ TEST(WholeFile, ReadsEveryByteAndGivesItsSlotBack) {
     int slots = availableFileSlots();
     EXPECT_EQ(readWholeFile(folder.file("data")), bytes);
     EXPECT_TRUE(readWholeFile(folder.file("missing")).empty());
+    EXPECT_TRUE(readWholeFile(folder.path().string()).empty()) << "a folder";
     EXPECT_EQ(availableFileSlots(), slots);
 }
 

@@ -102,6 +102,7 @@ TEST(BedrockLevelFile, BodyFollowsTheStatedLength) {
         }
     }
     EXPECT_TRUE(readBedrockLevelFile(folder.file("missing")).empty());
+    EXPECT_TRUE(readBedrockLevelFile(folder.path().string()).empty()) << "a folder";
     EXPECT_EQ(availableFileSlots(), slots);
 }
 
