@@ -18,37 +18,31 @@ unsigned blockStateWidth(std::size_t words, std::size_t paletteSize, Packing pac
     return packedWidth(words, ChunkSection::cellCount);
 }
 
-void SectionPalette::add(std::string_view name) {
-    if (count < names.size()) names[count].assign(name);
-    else names.emplace_back(name);
-    ++count;
-}
-
-std::uint16_t SectionPalette::chunkIndexOf(const std::string& name) {
+std::uint16_t SectionPalette::chunkIndexOf(std::string_view name) {
     if (const auto found = nameIndex.find(name); found != nameIndex.end()) return found->second;
     if (chunk.names().size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
-    const auto index = static_cast<std::uint16_t>(chunk.addName(name));
+    const auto index = static_cast<std::uint16_t>(chunk.addName(std::string(name)));
     nameIndex.emplace(name, index);
     return index;
 }
 
-void SectionPalette::translate(std::size_t slots) {
-    translation.assign(std::max(slots, count), Chunk::noPaletteEntry);
-    for (std::size_t i = 0; i < count; ++i) translation[i] = chunkIndexOf(names[i]);
+void SectionPalette::padTranslation(std::size_t slots) {
+    if (translation.size() < slots) translation.resize(slots, Chunk::noPaletteEntry);
 }
 
 void SectionPalette::mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells) {
+    const std::size_t count = size();
     const unsigned bits = blockStateWidth(words.size(), count, packing);
     std::size_t decoded = 0;
     if (bits <= widestTranslatedWidth) {
         // Every index of this width has a slot: no range check per cell.
-        translate(std::size_t{1} << bits);
+        padTranslation(std::size_t{1} << bits);
         const std::uint32_t* toChunk = translation.data();
         auto emit = [cells, toChunk](std::size_t i, std::uint64_t index) { cells[i].word = toChunk[index]; };
         decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
                                                : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
     } else {
-        translate(count + 1);
+        padTranslation(count + 1);
         const std::uint64_t outOfRange = count;
         auto emit = [&](std::size_t i, std::uint64_t index) {
             cells[i].word = translation[std::min(index, outOfRange)];
@@ -60,7 +54,7 @@ void SectionPalette::mapPacked(std::span<const std::int64_t> words, Packing pack
 }
 
 BlockCell SectionPalette::singleCell() {
-    translate(1);
+    padTranslation(1);
     return BlockCell{translation[0]};
 }
 

@@ -23,9 +23,10 @@ public:
 
     explicit SectionPalette(Chunk& chunk) : chunk(chunk) {}
 
-    void clear() { count = 0; }
-    void add(std::string_view name);
-    std::size_t size() const { return count; }
+    void clear() { translation.clear(); }
+    // The next entry of the section's palette; names new to the chunk join its palette.
+    void add(std::string_view name) { translation.push_back(chunkIndexOf(name)); }
+    std::size_t size() const { return translation.size(); }
 
     // Sets the block of every cell to its chunk palette index, from the section's packed
     // palette indices. Cells the array does not reach get the first palette entry;
@@ -40,15 +41,12 @@ private:
         using is_transparent = void;
     };
 
-    // The chunk index of each section palette entry, as a cell word; indices from
-    // `size()` up to `slots` name no entry.
-    void translate(std::size_t slots);
-    std::uint16_t chunkIndexOf(const std::string& name);
+    // Extends the translation to `slots` entries; the added ones name no entry.
+    void padTranslation(std::size_t slots);
+    std::uint16_t chunkIndexOf(std::string_view name);
 
     Chunk& chunk;
-    std::vector<std::string> names;  // entries beyond `count` are spare strings for reuse
-    std::size_t count = 0;
-    std::vector<std::uint32_t> translation;
+    std::vector<std::uint32_t> translation;  // section palette index -> chunk index, as a cell word
     std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex;
 };
 

@@ -2,10 +2,12 @@
 
 #include "anvil/ByteArray.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace anvil {
@@ -27,6 +29,15 @@ constexpr std::array<std::uint64_t, 256> lightPairs(int shift) {
 constexpr auto blockLightPairs = lightPairs(BlockCell::blockLightShift);
 constexpr auto skyLightPairs = lightPairs(BlockCell::skyLightShift);
 
+// Copies the first cell over the rest in doubling blocks: the block copy is much faster
+// than storing 4096 single words.
+void fillCells(std::span<BlockCell, ChunkSection::cellCount> cells, BlockCell fill) {
+    static_assert(std::is_trivially_copyable_v<BlockCell>);
+    cells[0] = fill;
+    for (std::size_t done = 1; done < cells.size(); done *= 2)
+        std::memcpy(&cells[done], &cells[0], std::min(done, cells.size() - done) * sizeof(BlockCell));
+}
+
 }  // namespace
 
 bool V::visit(const NBT::Tag& tag) {
@@ -47,8 +58,10 @@ bool V::visit(const NBT::Tag& tag) {
 }
 
 std::span<BlockCell, ChunkSection::cellCount> V::newCells(BlockCell fill) {
-    section.cells.assign(ChunkSection::cellCount, fill);
-    return std::span<BlockCell, ChunkSection::cellCount>(section.cells.data(), ChunkSection::cellCount);
+    section.cells.resize(ChunkSection::cellCount);
+    const std::span<BlockCell, ChunkSection::cellCount> cells(section.cells.data(), ChunkSection::cellCount);
+    if (fill.word != 0) fillCells(cells, fill);
+    return cells;
 }
 
 void V::addSection() {
@@ -78,6 +91,13 @@ void V::addLight() {
         words |= blockLightPairs[block[pair]] | skyLightPairs[sky[pair]];
         std::memcpy(cells + pair * sizeof words, &words, sizeof words);
     }
+}
+
+bool V::visitCommonChunkTag(const NBT::Tag& tag) {
+    if (tag.isNamed("xPos")) chunk.setX(tag.get<std::int32_t>());
+    else if (tag.isNamed("zPos")) chunk.setZ(tag.get<std::int32_t>());
+    else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) return true;
+    return false;
 }
 
 bool V::trackDepth(const NBT::Value& value, bool skip) {

@@ -36,6 +36,11 @@ protected:
     // Forgets the section's arrays, whether it was added or not.
     void endSection();
 
+    // Chunk-level tags of every format: the chunk's position, and the subtrees no visitor
+    // reads (entities, ticks, structures and the like), which are skipped. Returns the
+    // answer for the parser.
+    bool visitCommonChunkTag(const NBT::Tag& tag);
+
     // Counts open compounds: +1 for every compound descended into, -1 at every End.
     // Returns `skip` for the caller to hand back to the parser.
     bool trackDepth(const NBT::Value& value, bool skip);

@@ -10,46 +10,40 @@ V13::V13(Chunk& chunk, Packing packing) : V(chunk), packing(packing), sectionPal
 
 bool V13::visit(const NBT::Tag& tag) { return trackDepth(tag, visitTag(tag)); }
 
+// Inside the height maps, a palette entry or a section, anything not read is stepped
+// over, so that the only End that arrives there closes it.
 bool V13::visitTag(const NBT::Tag& tag) {
     if (inHeightmaps) {
         if (tag.is(NBT::TagType::End)) inHeightmaps = false;
         else if (tag.isNamed("WORLD_SURFACE"))
             chunk.setHeightMap(unpackHeights(tag.get<std::vector<std::int64_t>>(), packing));
-        return false;
+        return true;
     }
     if (paletteRemaining > 0) {
         // Inside the compounds of "Palette"; an End closes one entry.
         if (tag.is(NBT::TagType::End)) --paletteRemaining;
         else if (tag.isNamed("Name")) sectionPalette.add(tag.get<std::string>());
-        return tag.isNamed("Properties");
+        return true;
     }
     if (sectionsRemaining < 1) return visitChunkLevel(tag);
-    visitSection(tag);
-    return false;
+    return visitSection(tag);
 }
 
 bool V13::visitChunkLevel(const NBT::Tag& tag) {
-    if (tag.isNamed("Sections")) {
-        sectionsRemaining = tag.listSize();
-    } else if (tag.isNamed("xPos")) {
-        chunk.setX(tag.get<std::int32_t>());
-    } else if (tag.isNamed("zPos")) {
-        chunk.setZ(tag.get<std::int32_t>());
-    } else if (tag.isNamed("Heightmaps")) {
-        inHeightmaps = tag.is(NBT::TagType::Compound);
-    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
-        return true;  // entities, structures, carving masks, ticks and the like
-    }
+    if (tag.isNamed("Sections")) sectionsRemaining = tag.listSize();
+    else if (tag.isNamed("Heightmaps")) inHeightmaps = tag.is(NBT::TagType::Compound);
+    else return visitCommonChunkTag(tag);
     return false;
 }
 
-void V13::visitSection(const NBT::Tag& tag) {
+bool V13::visitSection(const NBT::Tag& tag) {
     if (tag.is(NBT::TagType::End)) {
         finishSection();
-    } else if (tag.isNamed("Y")) {
-        setSectionY(tag.get<std::int8_t>());
     } else if (tag.isNamed("Palette")) {
         paletteRemaining = tag.listSize();
+        return false;
+    } else if (tag.isNamed("Y")) {
+        setSectionY(tag.get<std::int8_t>());
     } else if (tag.isNamed("BlockStates")) {
         states = tag;
         haveStates = true;
@@ -58,6 +52,7 @@ void V13::visitSection(const NBT::Tag& tag) {
     } else if (tag.isNamed("SkyLight")) {
         keepSkyLight(tag);
     }
+    return !tag.is(NBT::TagType::End);
 }
 
 // A section without palette or indices holds only light and is not added.

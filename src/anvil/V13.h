@@ -25,7 +25,7 @@ protected:
 private:
     bool visitTag(const NBT::Tag& tag);
     bool visitChunkLevel(const NBT::Tag& tag);
-    void visitSection(const NBT::Tag& tag);
+    bool visitSection(const NBT::Tag& tag);
     void finishSection();
 
     const Packing packing;

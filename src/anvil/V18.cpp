@@ -18,6 +18,8 @@ bool V18::visit(const NBT::Tag& tag) {
     return skip;
 }
 
+// As in V13, anything not read inside a context is stepped over, so that the only End
+// that arrives there closes it.
 bool V18::visitTag(const NBT::Tag& tag) {
     if (inHeightmaps) {
         if (tag.is(NBT::TagType::End)) {
@@ -26,18 +28,23 @@ bool V18::visitTag(const NBT::Tag& tag) {
             heights = unpackHeights(tag.get<std::vector<std::int64_t>>(), Packing::NonSpanning);
             haveHeights = true;
         }
-        return false;
+        return true;
     }
     if (paletteRemaining > 0) {
         if (tag.is(NBT::TagType::End)) --paletteRemaining;
         else if (tag.isNamed("Name")) sectionPalette.add(tag.get<std::string>());
-        return tag.isNamed("Properties");
+        return true;
     }
     if (inBlockStates) {
-        if (tag.is(NBT::TagType::End)) inBlockStates = false;
-        else if (tag.isNamed("palette")) paletteRemaining = tag.listSize();
-        else if (tag.isNamed("data")) states = tag;
-        return false;
+        if (tag.is(NBT::TagType::End)) {
+            inBlockStates = false;
+        } else if (tag.isNamed("palette")) {
+            paletteRemaining = tag.listSize();
+            return false;
+        } else if (tag.isNamed("data")) {
+            states = tag;
+        }
+        return true;
     }
     if (sectionsRemaining < 1) return visitChunkLevel(tag);
     return visitSection(tag);
@@ -46,31 +53,35 @@ bool V18::visitTag(const NBT::Tag& tag) {
 bool V18::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("sections") || tag.isNamed("Sections")) {
         sectionsRemaining = tag.listSize();
-    } else if (tag.isNamed("xPos")) {
-        chunk.setX(tag.get<std::int32_t>());
-    } else if (tag.isNamed("zPos")) {
-        chunk.setZ(tag.get<std::int32_t>());
+    } else if (tag.isNamed("Heightmaps")) {
+        inHeightmaps = tag.is(NBT::TagType::Compound);
     } else if (tag.isNamed("yPos")) {
         chunk.setYPos(tag.get<std::int32_t>());
         haveYPos = true;
-    } else if (tag.isNamed("Heightmaps")) {
-        inHeightmaps = tag.is(NBT::TagType::Compound);
-    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
-        return true;  // entities, block entities, structures, ticks and the like
+    } else {
+        return visitCommonChunkTag(tag);
     }
     return false;
 }
 
 bool V18::visitSection(const NBT::Tag& tag) {
-    if (tag.is(NBT::TagType::End)) finishSection();
-    else if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
-    else if (tag.isNamed("block_states")) inBlockStates = tag.is(NBT::TagType::Compound);
-    else if (tag.isNamed("Palette")) paletteRemaining = tag.listSize();
+    if (tag.is(NBT::TagType::End)) {
+        finishSection();
+        return false;
+    }
+    if (tag.isNamed("block_states")) {
+        inBlockStates = tag.is(NBT::TagType::Compound);
+        return false;
+    }
+    if (tag.isNamed("Palette")) {
+        paletteRemaining = tag.listSize();
+        return false;
+    }
+    if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
     else if (tag.isNamed("BlockStates")) states = tag;
     else if (tag.isNamed("BlockLight")) keepBlockLight(tag);
     else if (tag.isNamed("SkyLight")) keepSkyLight(tag);
-    else if (tag.isNamed("biomes")) return true;
-    return false;
+    return true;
 }
 
 // A section without palette holds only light and is not added.

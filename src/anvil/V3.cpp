@@ -4,17 +4,16 @@
 
 #include <array>
 
-#include <vector>
-
 namespace anvil {
 
 namespace {
 
 constexpr std::uint16_t noIndexYet = 0xFFFF;
+constexpr std::size_t pageSize = 256;
 
 }  // namespace
 
-V3::V3(Chunk& chunk) : V(chunk), valueIndex(0x10000, noIndexYet) {
+V3::V3(Chunk& chunk) : V(chunk) {
     // Whatever the probe found ("V", an old "DataVersion", or nothing at all), these
     // cells index numeric values.
     chunk.setPaletteKind(PaletteKind::NumericIds);
@@ -23,21 +22,15 @@ V3::V3(Chunk& chunk) : V(chunk), valueIndex(0x10000, noIndexYet) {
 bool V3::visit(const NBT::Tag& tag) {
     if (sectionsRemaining < 1) return trackDepth(tag, visitChunkLevel(tag));
     visitSection(tag);
-    return trackDepth(tag, false);
+    // Nothing inside a section is a container to read: anything nested is stepped over,
+    // so the only End that arrives closes the section.
+    return trackDepth(tag, !tag.is(NBT::TagType::End));
 }
 
 bool V3::visitChunkLevel(const NBT::Tag& tag) {
-    if (tag.isNamed("Sections")) {
-        sectionsRemaining = tag.listSize();
-    } else if (tag.isNamed("xPos")) {
-        chunk.setX(tag.get<std::int32_t>());
-    } else if (tag.isNamed("zPos")) {
-        chunk.setZ(tag.get<std::int32_t>());
-    } else if (tag.isNamed("HeightMap")) {
-        chunk.setHeightMap(tag.get<std::vector<std::int32_t>>());
-    } else if (depth > 0 && !tag.isNamed("Level") && !tag.is(NBT::TagType::End)) {
-        return true;  // entities, tile entities, ticks and the like
-    }
+    if (tag.isNamed("Sections")) sectionsRemaining = tag.listSize();
+    else if (tag.isNamed("HeightMap")) chunk.setHeightMap(tag.get<std::vector<std::int32_t>>());
+    else return visitCommonChunkTag(tag);
     return false;
 }
 
@@ -70,7 +63,12 @@ void V3::finishSection() {
 }
 
 std::uint16_t V3::chunkIndexOf(std::uint16_t value) {
-    std::uint16_t& index = valueIndex[value];
+    std::uint16_t& page = pageOf[value / pageSize];
+    if (page == 0) {
+        valueIndex.resize(valueIndex.size() + pageSize, noIndexYet);
+        page = static_cast<std::uint16_t>(valueIndex.size() / pageSize);
+    }
+    std::uint16_t& index = valueIndex[(page - 1u) * pageSize + value % pageSize];
     if (index == noIndexYet) {
         if (chunk.ids().size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
         index = static_cast<std::uint16_t>(chunk.addId(value));

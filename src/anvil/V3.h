@@ -12,6 +12,8 @@
 
 #include "anvil/V.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace anvil {
@@ -30,7 +32,10 @@ private:
 
     std::int32_t sectionsRemaining = 0;
     NBT::Value blocks, add, data;
-    std::vector<std::uint16_t> valueIndex;  // numeric value -> chunk palette index
+    // Numeric value -> chunk palette index, in pages of 256 values (by the value's high
+    // byte) made when first needed: a chunk uses few of them.
+    std::array<std::uint16_t, 256> pageOf{};  // page number + 1, 0 while it has none
+    std::vector<std::uint16_t> valueIndex;
 };
 
 }  // namespace anvil

@@ -255,6 +255,20 @@ TEST(ChunkFormats, PackedArraysOfWrongLengthStayInBounds) {
     }
 }
 
+TEST(ChunkFormats, FirstSnapshotsOf118AreRead) {
+    // Before 21w43a the 1.18 snapshots kept "Level" and "Sections"; either section layout
+    // is read, and heights start at -64.
+    const auto entries = everyCell(2);
+    const auto words = pack(entries, 4, false);
+    const std::vector<std::string> names{"minecraft:stone", "minecraft:tuff"};
+    const auto heightmaps = nbtCompound({{"WORLD_SURFACE", nbtLongArray(pack(std::vector<std::uint16_t>(256, 70), 9, false))}});
+    for (const NbtNode& section : {blockStatesSection(-4, names, words), namedSection(-4, names, words)}) {
+        const Chunk chunk = decode(levelChunk(2840, {{"Sections", sectionList({section})}, {"Heightmaps", heightmaps}}));
+        EXPECT_EQ(nameAt(chunk, 5, -64, 0), names[entries[5]]);
+        EXPECT_EQ(chunk.getHeight(0, 0), 6);
+    }
+}
+
 TEST(ChunkFormats, SinglePaletteEntryFillsTheSection) {
     // The game writes no "data" for a palette of one entry; a stray one is ignored.
     for (bool withData : {false, true}) {
@@ -353,6 +367,31 @@ TEST(ChunkFormats, LightNibblesFollowTheCellOrder) {
     EXPECT_EQ(nameAt(chunk, 0, 32, 0), "minecraft:air");
     EXPECT_EQ(chunk.getBlock(0, 48, 0).blockLight(), 0);
     EXPECT_EQ(chunk.getBlock(0, 49, 0).skyLight(), 0);
+}
+
+TEST(ChunkFormats, NestedDataNobodyReadsEndsNoSection) {
+    const NbtNode extra = nbtCompound({{"Y", nbtByte(9)}, {"Name", nbtString("not:a_block")},
+                                       {"inner", nbtCompound({{"WORLD_SURFACE", nbtLongArray({-1})}})}});
+    std::vector<NbtNode> entries;
+    for (const char* name : {"a:first", "a:second"})
+        entries.push_back(nbtCompound({{"extra", extra}, {"Name", nbtString(name)}}));
+    const auto palette = nbtList(TagType::Compound, entries);
+    const auto states = nbtLongArray(pack(std::vector<std::uint16_t>(4096, 1), 4, false));
+    const auto heightmaps = nbtCompound({{"extra", extra}, {"WORLD_SURFACE", nbtLongArray(pack(std::vector<std::uint16_t>(256, 100), 9, false))}});
+    const std::vector<std::int8_t> blocks(4096, 3);
+
+    const Chunk v3 = decode(nbtCompound({{"Level", nbtCompound({{"Sections", sectionList({
+        nbtCompound({{"Y", nbtByte(1)}, {"extra", extra}, {"Blocks", nbtByteArray(blocks)}})})}})}}));
+    EXPECT_EQ(v3.ids()[v3.getBlock(0, 16, 0).block()], 3);
+    const Chunk v16 = decode(levelChunk(2578, {{"Heightmaps", heightmaps}, {"Sections", sectionList({
+        nbtCompound({{"Y", nbtByte(1)}, {"extra", extra}, {"Palette", palette}, {"BlockStates", states}})})}}));
+    EXPECT_EQ(nameAt(v16, 0, 16, 0), "a:second");
+    EXPECT_EQ(v16.getHeight(0, 0), 100);
+    const Chunk v18 = decode(nbtCompound({{"DataVersion", nbtInt(3955)}, {"yPos", nbtInt(0)}, {"Heightmaps", heightmaps},
+        {"sections", sectionList({nbtCompound({{"Y", nbtByte(1)}, {"extra", extra},
+            {"block_states", nbtCompound({{"extra", extra}, {"palette", palette}, {"data", states}})}})})}}));
+    EXPECT_EQ(nameAt(v18, 0, 16, 0), "a:second");
+    EXPECT_EQ(v18.getHeight(0, 0), 100);
 }
 
 TEST(ChunkFormats, DamagedRecordsFail) {

@@ -8,19 +8,31 @@
 
 namespace {
 
-// A chunk with the given name palette and one section per entry of `sections`: the
-// section's y and the palette index that fills it.
-Chunk namedChunk(std::vector<std::string> palette,
-                 std::vector<std::pair<std::int8_t, std::uint16_t>> sections) {
-    Chunk chunk;
-    chunk.setPaletteKind(PaletteKind::BlockNames);
-    for (auto& name : palette) chunk.addName(name);
+using Fills = std::vector<std::pair<std::int8_t, std::uint16_t>>;
+
+// One section per entry of `sections`: the section's y and the palette index that fills it.
+void addFilledSections(Chunk& chunk, const Fills& sections) {
     for (auto [y, block] : sections) {
         ChunkSection section;
         section.y = y;
         section.cells.assign(ChunkSection::cellCount, BlockCell{block});
         chunk.addSection(section);
     }
+}
+
+Chunk namedChunk(std::vector<std::string> palette, const Fills& sections) {
+    Chunk chunk;
+    chunk.setPaletteKind(PaletteKind::BlockNames);
+    for (auto& name : palette) chunk.addName(name);
+    addFilledSections(chunk, sections);
+    return chunk;
+}
+
+Chunk numericChunk(std::vector<std::uint16_t> palette, const Fills& sections) {
+    Chunk chunk;
+    chunk.setPaletteKind(PaletteKind::NumericIds);
+    chunk.ids() = std::move(palette);
+    addFilledSections(chunk, sections);
     return chunk;
 }
 
@@ -86,14 +98,7 @@ TEST(ChunkMerge, IndicesBeyondAPaletteNameNoEntry) {
 }
 
 TEST(ChunkMerge, DifferingPaletteKindsNeverMix) {
-    Chunk numeric;
-    numeric.setPaletteKind(PaletteKind::NumericIds);
-    numeric.addId(1);
-    numeric.addId(3);
-    ChunkSection section;
-    section.y = 1;
-    section.cells.assign(ChunkSection::cellCount, BlockCell{1});
-    numeric.addSection(section);
+    const Chunk numeric = numericChunk({1, 3}, {{1, 1}});
 
     // The later copy wins: its kind, palette and sections; the others cannot be expressed.
     Chunk named = namedChunk({"a:stone", "a:dirt"}, {{0, 1}, {1, 0}});
@@ -123,21 +128,8 @@ TEST(ChunkMerge, DifferingPaletteKindsNeverMix) {
 }
 
 TEST(ChunkMerge, NumericPalettesMergeByValue) {
-    Chunk chunk;
-    chunk.setPaletteKind(PaletteKind::NumericIds);
-    chunk.addId(0);
-    chunk.addId(17);
-    ChunkSection section;
-    section.y = 0;
-    section.cells.assign(ChunkSection::cellCount, BlockCell{1});
-    chunk.addSection(section);
-    Chunk other;
-    other.setPaletteKind(PaletteKind::NumericIds);
-    other.addId(17);
-    other.addId(0);
-    section.y = 1;
-    other.addSection(section);
-    chunk.merge(other);
+    Chunk chunk = numericChunk({0, 17}, {{0, 1}});
+    chunk.merge(numericChunk({17, 0}, {{1, 1}}));
     EXPECT_EQ(chunk.ids(), (std::vector<std::uint16_t>{17, 0}));
     EXPECT_EQ(chunk.ids()[chunk.getBlock(0, 0, 0).block()], 17);
     EXPECT_EQ(chunk.ids()[chunk.getBlock(0, 16, 0).block()], 0);
