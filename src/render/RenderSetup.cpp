@@ -1,5 +1,7 @@
 #include "render/RenderSetup.h"
 
+#include "render/RenderPasses.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -50,6 +52,8 @@ RenderSetup readRenderSetup(const Options& options) {
     setup.threads = poolThreadCount(options);
     setup.settings = makeRenderSettings(options);
     PassValues values = readPassValues(options);
+    PassRegistry registry = makePassRegistry(values.heightline, values.slice);
     setup.passNames = passList(options, values);
+    setup.pipeline = composePipeline(registry, setup.passNames);
     return setup;
 }

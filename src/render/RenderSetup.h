@@ -5,6 +5,7 @@
 // "heightgradient" and "night".
 
 #include "render/Options.h"
+#include "render/RenderPass.h"
 #include "render/RenderSettings.h"
 
 #include <climits>
@@ -25,6 +26,8 @@ struct RenderSetup {
     int threads = 1;
     std::shared_ptr<RenderSettings> settings;
     std::vector<std::string> passNames;
+    // The passes of passNames, composed into one.
+    RenderPass pipeline;
 };
 
 // "threads", or the hardware thread count when absent; never below 1.

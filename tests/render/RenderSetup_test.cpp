@@ -87,6 +87,7 @@ TEST(RenderSetup, LoadsTheNamedColourFileAndReadsTheImageType) {
     EXPECT_EQ(setup.settings->colors.colors().size(), 1u);
     EXPECT_TRUE(setup.settings->output.empty());
     EXPECT_EQ(setup.passNames, (Names{"default", "opaque"}));
+    EXPECT_TRUE(setup.pipeline);
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -114,7 +114,8 @@ TEST(ShippedBlockColors, LegacyKeysLookRight) {
         {legacyKey(1, 0), Look::OpaqueGrey},       // stone
         {legacyKey(2, 0), Look::OpaqueGreen},      // grass block
         {legacyKey(8, 0), Look::TranslucentBlue},  // flowing water
-        {legacyKey(9, 5), Look::TranslucentBlue},  // water of level 5: found through the bare id
+        {legacyKey(9, 5), Look::TranslucentBlue},  // water of level 5
+        {legacyKey(1, 7), Look::OpaqueGrey},       // no stone has data 7: the bare id's colour
         {legacyKey(18, 0), Look::OpaqueGreen},     // oak leaves
         {legacyKey(31, 1), Look::OpaqueGreen},     // tall grass
         {legacyKey(35, 14), Look::OpaqueRed},      // red wool

@@ -67,14 +67,15 @@ for (const folder of folders('bedrock', 'blocks').filter((f) => !/^bedrock\/(0\.
 
 // Bedrock name -> Java state text. Old Bedrock names hold many blocks in their states
 // (wool colours, log kinds); the renderer does not read states, so each name takes its
-// first listed state, upright where the block has an axis (a tree's logs stand upright).
+// first listed state that is upright where the block has an axis (a tree's logs stand
+// upright) and alive where it can die (coral).
 const bedrockToJava = new Map();
 for (const folder of folders('bedrock', 'blocksB2J')) {
     for (const [bedrockState, javaState] of Object.entries(load(`${folder}/blocksB2J.json`))) {
         const name = bedrockState.replace(/^minecraft:/, '').replace(/\[.*$/, '');
-        const lying = /axis=[xz]/.test(javaState);
+        const unusual = /axis=[xz]/.test(javaState) || /^(minecraft:)?dead_/.test(javaState);
         const known = bedrockToJava.get(name);
-        if (!known || (known.lying && !lying)) bedrockToJava.set(name, { state: javaState, lying });
+        if (!known || (known.unusual && !unusual)) bedrockToJava.set(name, { state: javaState, unusual });
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// A map pixel is the view straight down one block column of a chunk. Its colour comes
+// from a chain of small named passes that read the chunk, move a cursor down the column
+// and change the pixel colour. The chain stops as soon as the cursor is below height 0.
+
+#include "anvil/Chunk.h"
+#include "render/RGBA.h"
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct RenderPassData {
+    // Colour of each palette entry of the chunk; blocks are looked up by palette index.
+    const std::vector<RGBA>& passColors;
+    const Chunk& chunk;
+    // Always (0, -1, 0): the view looks down.
+    const glm::vec3& direction;
+    // x and z: the column inside the chunk (0-15); y: the cursor height.
+    glm::vec3 position;
+    // The pixel, transparent black when the chain starts.
+    RGBA color{};
+};
+
+using RenderPass = std::function<void(RenderPassData&)>;
+using PassRegistry = std::map<std::string, RenderPass>;
+
+// One pass running the named passes in order; unknown names are skipped.
+RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::string>& names);
+
+// Runs `pipeline` for the column (x, z) from the top of the chunk and returns the pixel.
+RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
+                  int x, int z);

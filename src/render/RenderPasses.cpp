@@ -1,0 +1,147 @@
+#include "render/RenderPasses.h"
+
+#include "render/ColorMath.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr RGBA heightShade{0, 0, 0, 127};
+constexpr RGBA lineShade{0, 0, 0, 128};
+constexpr RGBA darkness{0, 0, 0, 255};
+constexpr int lineWeight = 160;
+constexpr int plainWeight = 128;
+constexpr float rampStep = 51.2f;
+constexpr std::array<RGBA, 6> heightRamp = {{
+    {127, 0, 255, 255}, // violet
+    {0, 0, 255, 255},   // blue
+    {0, 255, 255, 255}, // cyan
+    {0, 255, 0, 255},   // green
+    {255, 255, 0, 255}, // yellow
+    {255, 0, 0, 255},   // red
+}};
+
+// Truncation toward zero; far-out cursor heights (from a damaged height map) are held
+// inside the int range.
+std::int32_t blockCoordinate(float value) {
+    return static_cast<std::int32_t>(std::clamp(value, -1073741824.0f, 1073741824.0f));
+}
+
+RGBA colorOfBlock(const RenderPassData& data, float y) {
+    const BlockCell& cell = data.chunk.getBlock(blockCoordinate(data.position.x), blockCoordinate(y),
+                                                blockCoordinate(data.position.z));
+    std::uint16_t index = cell.block();
+    return index < data.passColors.size() ? data.passColors[index] : RGBA{};
+}
+
+void stepDown(RenderPassData& data) { data.position.y -= 1.0f; }
+
+void surface(RenderPassData& data) {
+    std::int64_t height = data.chunk.getHeight(blockCoordinate(data.position.x), blockCoordinate(data.position.z));
+    data.position.y = static_cast<float>(height - 1);
+    if (data.position.y < 0.0f) return;
+    data.color = colorOfBlock(data, data.position.y);
+}
+
+void cutAt(RenderPassData& data, int slice) {
+    data.color = colorOfBlock(data, std::min(data.position.y, static_cast<float>(slice)));
+}
+
+// Walks down to the first fully opaque block under a not fully opaque one that itself
+// lies under a fully opaque one: the floor of the first cave. Without such a floor the
+// walk ends below the chunk on the last block read.
+void caveFloor(RenderPassData& data) {
+    auto minY = static_cast<float>(data.chunk.minY());
+    // Every height above the top section reads the same empty cell, so a walk started
+    // higher than two blocks above it ends exactly as one started there; this bounds the
+    // walk when a damaged height map puts the surface far above the chunk.
+    if (data.chunk.maxY() >= data.chunk.minY()) {
+        auto highestStart = static_cast<float>(static_cast<std::int64_t>(data.chunk.maxY()) + 2);
+        data.position.y = std::min(data.position.y, highestStart);
+    }
+    int previousAlpha = 0, maxAbove = 0, currentAlpha = 0;
+    bool searching = true;
+    RGBA found{};
+    while (!(currentAlpha == 255 && !searching) && !(data.position.y < minY)) {
+        maxAbove = std::max(maxAbove, previousAlpha);
+        stepDown(data);
+        found = colorOfBlock(data, data.position.y);
+        currentAlpha = found.a;
+        if (maxAbove == 255 && currentAlpha < 255) searching = false;
+        previousAlpha = currentAlpha;
+    }
+    data.color = found;
+}
+
+void makeOpaque(RenderPassData& data) {
+    if (data.color.r > 0 || data.color.g > 0 || data.color.b > 0) data.color.a = 255;
+}
+
+// Composites the column from the cursor down until a fully opaque block. The block at the
+// cursor is composited again although its colour is already in the pixel.
+void blend(RenderPassData& data) {
+    auto minY = static_cast<float>(data.chunk.minY());
+    auto maxY = static_cast<float>(data.chunk.maxY());
+    RGBA accumulated = data.color;
+    if (accumulated.a < 255) {
+        while (!(data.position.y < minY || data.position.y > maxY)) {
+            RGBA current = colorOfBlock(data, data.position.y);
+            accumulated = over(accumulated, current, plainWeight);
+            if (current.a == 255) accumulated.a = 255;
+            stepDown(data);
+            if (current.a == 255) break;
+        }
+    }
+    data.color = data.position.y < minY ? RGBA{} : accumulated;
+}
+
+int cursorHeight(const RenderPassData& data) {
+    return remapHeight(data.position.y, data.chunk.minY(), data.chunk.maxY());
+}
+
+void grayHeight(RenderPassData& data) {
+    std::uint8_t level = channelOf(static_cast<float>(cursorHeight(data)));
+    data.color = {level, level, level, 255};
+}
+
+void colorHeight(RenderPassData& data) {
+    auto value = static_cast<float>(std::clamp(cursorHeight(data), 0, 255));
+    int step = static_cast<int>(value / rampStep);
+    float t = (value - step * rampStep) / rampStep;
+    data.color = lerp(heightRamp[step], heightRamp[step + 1], t);
+}
+
+void heightGradient(RenderPassData& data) { data.color = over(heightShade, data.color, cursorHeight(data)); }
+
+void heightLine(RenderPassData& data, int spacing) {
+    if (spacing > 0 && blockCoordinate(data.position.y) % spacing == 0)
+        data.color = over(lineShade, data.color, lineWeight);
+}
+
+void night(RenderPassData& data) {
+    glm::vec3 above = data.position - data.direction;
+    int light = data.chunk.getBlock(blockCoordinate(above.x), blockCoordinate(above.y), blockCoordinate(above.z))
+                    .blockLight();
+    float t = 1.0f - static_cast<float>(std::pow(0.9, 15 - light));
+    data.color = lerp(data.color, darkness, t);
+}
+
+} // namespace
+
+PassRegistry makePassRegistry(int heightline, int slice) {
+    return {
+        {"default", surface},
+        {"opaque", makeOpaque},
+        {"heightmap", heightGradient},
+        {"gray", grayHeight},
+        {"color", colorHeight},
+        {"heightline", [heightline](RenderPassData& data) { heightLine(data, heightline); }},
+        {"night", night},
+        {"slice", [slice](RenderPassData& data) { cutAt(data, slice); }},
+        {"cave", caveFloor},
+        {"blend", blend},
+    };
+}

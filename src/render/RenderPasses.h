@@ -1,0 +1,16 @@
+#pragma once
+// The named render passes:
+//   "default"     the column's top block (from the height map)
+//   "slice"       the block at min(cursor, slice height)
+//   "cave"        the floor of the first cave below the cursor
+//   "opaque"      any colour but black becomes fully opaque
+//   "blend"       translucent colours blended with the blocks below them
+//   "gray"        height as a gray level
+//   "color"       height as a violet-blue-cyan-green-yellow-red ramp
+//   "heightmap"   darker the deeper
+//   "heightline"  a dark line every `heightline` blocks of height
+//   "night"       darker the less block light lies above the cursor
+
+#include "render/RenderPass.h"
+
+PassRegistry makePassRegistry(int heightline, int slice);
