@@ -361,10 +361,10 @@ TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, files.size() * 512);
 
+    int checked = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].filename().string());
         const Chunk& chunk = chunks[i];
-        int checked = 0;
         for (int z = 0; z < 16; ++z)
             for (int x = 0; x < 16; ++x) {
                 int top = chunk.getHeight(x, z) - 1;
@@ -376,6 +376,6 @@ TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
                 EXPECT_EQ(png.at(px, pz), color) << "column " << x << " " << z;
                 ++checked;
             }
-        EXPECT_GT(checked, 0);
     }
+    EXPECT_GT(checked, 1000);
 }
