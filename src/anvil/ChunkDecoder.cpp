@@ -21,14 +21,6 @@ bool parseWith(NBT::Visitor& visitor, const std::vector<std::uint8_t>& bytes, St
     return false;
 }
 
-// Chunks stored before the game wrote any format version are decoded with numeric block
-// ids; a chunk whose palette kind was left unset still names the palette it filled.
-void settlePaletteKind(Chunk& chunk) {
-    if (chunk.paletteKind() != PaletteKind::Unset) return;
-    if (!chunk.ids().empty() && chunk.names().empty()) chunk.setPaletteKind(PaletteKind::NumericIds);
-    if (chunk.ids().empty() && !chunk.names().empty()) chunk.setPaletteKind(PaletteKind::BlockNames);
-}
-
 } // namespace
 
 bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats) {
@@ -46,9 +38,7 @@ bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats)
     V probe(chunk);
     if (!parseWith(probe, bytes, stats, Statistics::Timer::PreParse)) return false;
     std::shared_ptr<V> format = makeFormatVisitor(chunk);
-    if (!parseWith(*format, bytes, stats, Statistics::Timer::Parse)) return false;
-    settlePaletteKind(chunk);
-    return true;
+    return parseWith(*format, bytes, stats, Statistics::Timer::Parse);
 }
 
 } // namespace anvil
