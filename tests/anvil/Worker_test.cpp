@@ -379,3 +379,26 @@ TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
     }
     EXPECT_GT(checked, 1000);
 }
+
+TEST(AnvilWorker, AnImageThatCannotBeWrittenIsReportedAsAFailure) {
+    TempFolder folder;
+    std::string output = folder.file("missing/world.png");
+    RenderRun run = render(generatedWorld(folder), output, "image");
+    EXPECT_EQ(run.failures["Image not written"], 1);
+    auto logged = std::find_if(run.log.begin(), run.log.end(), [&](const std::string& line) {
+        return line.starts_with("[error]") && line.find(output) != std::string::npos;
+    });
+    EXPECT_NE(logged, run.log.end());
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Image not written: 1"), run.log.end());
+}
+
+TEST(AnvilWorker, AnErrorOutsideTheWorldDataEndsTheRunWithAReport) {
+    TempFolder folder;
+    // A folder name longer than the system allows: listing it fails with an error other
+    // than "not found".
+    fs::path world = folder.path() / std::string(5000, 'r');
+    RenderRun run = render(world, folder.file("world.png"), "image");
+    EXPECT_EQ(run.failures.size(), 1u);
+    EXPECT_TRUE(run.failures.begin()->first.starts_with("Render failed: ")) << run.failures.begin()->first;
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Render Image: 0.000000"), run.log.end());
+}
