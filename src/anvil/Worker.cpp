@@ -98,6 +98,7 @@ std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
         if (chunk.names().empty() != chunk.ids().empty()) {
             stats.addTime(Statistics::Timer::Render,
                           timeIt([&] { result = renderChunk(*settings, chunk, pipeline); }));
+            if (result->imageFailed) stats.addFailure(imageNotWrittenText);
         } else {
             stats.count(Statistics::Counter::EmptyChunks);
         }

@@ -390,6 +390,9 @@ TEST(AnvilWorker, AnImageThatCannotBeWrittenIsReportedAsAFailure) {
     });
     EXPECT_NE(logged, run.log.end());
     EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Image not written: 1"), run.log.end());
+
+    RenderRun chunks = render(generatedWorld(folder), folder.file("missing"), "chunk");
+    EXPECT_EQ(chunks.failures["Image not written"], 7);
 }
 
 TEST(AnvilWorker, AnErrorOutsideTheWorldDataEndsTheRunWithAReport) {
