@@ -13,6 +13,9 @@ RenderTarget chooseRenderTarget(const std::string& input, int dimension) {
     if (fs::is_directory(joinPath(input, "region")) || !namespacedDimensionIds(input).empty())
         return {JavaWorld, dimensionFolder(input, dimension)};
     if (fs::is_directory(joinPath(input, "db"))) return {BedrockWorld, joinPath(input, "db")};
+    // A world folder holding only other dimensions, as servers that split their worlds
+    // write it (world_nether/DIM-1/region, or a mod's DIM7/region).
+    if (!dimensionIds(input).empty()) return {JavaWorld, dimensionFolder(input, dimension)};
     WorldKind kind = classifyFolder(input);
     if (kind == NoWorld) return {};
     return {kind, input};

@@ -46,6 +46,12 @@ expect 1 err "it is a folder"                -- "$bin" "$demo" "$work/empty"
 expect 1 err "cannot read the block colour file" -- "$bin" -c "$work/none.conf" "$demo" a.png
 expect 1 err "has no dimension -1"           -- "$bin" -d -1 "$demo" nether.png
 
+# A server's split world folder holds only its own dimension.
+mkdir -p split/DIM-1/region
+cp "$demo"/dimensions/minecraft/overworld/region/r.0.0.mca split/DIM-1/region/
+expect 0 out "^Total: "                      -- "$bin" -d -1 "$work/split" split.png
+expect 1 err "has no dimension 0"            -- "$bin" "$work/split" split.png
+
 # A real render: report and total on standard output, the same lines in log.txt.
 expect 0 out "^Total: [0-9.e-]+$"            -- "$bin" -j 2 "$demo" world.png
 grep -q "^Render Image: " out.txt || { echo "FAIL: no report on standard output"; failures=$((failures + 1)); }
