@@ -42,8 +42,10 @@ void renderChunkPixels(benchmark::State& state, const std::vector<std::string>& 
     Chunk chunk = overworldChunk();
     RenderPass pipeline = composePipeline(makePassRegistry(16, noSlice), passes);
     for (auto _ : state) {
+        OverCache overCache; // one per chunk, as the chunk renderer keeps it
         for (int z = 0; z < 16; ++z)
-            for (int x = 0; x < 16; ++x) benchmark::DoNotOptimize(renderColumn(pipeline, chunk, palette, x, z));
+            for (int x = 0; x < 16; ++x)
+                benchmark::DoNotOptimize(renderColumn(pipeline, chunk, palette, x, z, &overCache));
     }
     state.SetItemsProcessed(state.iterations() * 256);
     state.SetLabel("items = pixels");

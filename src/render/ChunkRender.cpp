@@ -35,7 +35,7 @@ std::string chunkImageName(std::int32_t chunkX, std::int32_t chunkZ) {
     return fmt::format("chunk.{}.{}.png", chunkX & 15, chunkZ & 15);
 }
 
-std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chunk& chunk, RenderPass pipeline) {
+std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chunk& chunk, const RenderPass& pipeline) {
     auto result = std::make_shared<ChunkRenderData>();
     std::int32_t type = settings.imageType;
     if (type == TinyRegion) return result;
@@ -46,7 +46,10 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     result->x = chunk.x();
     result->z = chunk.z();
 
-    auto pixel = [&](int x, int z) { return renderColumn(pipeline, chunk, result->paletteColors, x, z); };
+    OverCache overCache;
+    auto pixel = [&](int x, int z) {
+        return renderColumn(pipeline, chunk, result->paletteColors, x, z, &overCache);
+    };
     switch (type) {
     case PerChunk: {
         std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chunk& chunk, RenderPass pipeline);
+std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chunk& chunk, const RenderPass& pipeline);
 
 // Where PerChunk writes chunk (x, z), below the output folder: "r.A.B/chunk.C.D.png" with
 // A, B the coordinates divided by 16 (rounded down) and C, D their remainders.

@@ -15,10 +15,11 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
 }
 
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                  int x, int z) {
+                  int x, int z, OverCache* overCache) {
     static const glm::vec3 down(0.0f, -1.0f, 0.0f);
     RenderPassData data{passColors, chunk, down,
-                        glm::vec3(static_cast<float>(x), static_cast<float>(chunk.maxY()), static_cast<float>(z))};
+                        glm::vec3(static_cast<float>(x), static_cast<float>(chunk.maxY()), static_cast<float>(z)), RGBA{},
+                        overCache};
     pipeline(data);
     return data.color;
 }

@@ -4,6 +4,7 @@
 // and change the pixel colour. The chain stops as soon as the cursor is below height 0.
 
 #include "anvil/Chunk.h"
+#include "render/OverCache.h"
 #include "render/RGBA.h"
 
 #include <glm/vec3.hpp>
@@ -23,6 +24,8 @@ struct RenderPassData {
     glm::vec3 position;
     // The pixel, transparent black when the chain starts.
     RGBA color{};
+    // Optional, shared by the pixels of one chunk: remembers what "blend" composited.
+    OverCache* overCache = nullptr;
 };
 
 using RenderPass = std::function<void(RenderPassData&)>;
@@ -32,5 +35,6 @@ using PassRegistry = std::map<std::string, RenderPass>;
 RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::string>& names);
 
 // Runs `pipeline` for the column (x, z) from the top of the chunk and returns the pixel.
+// The same `overCache` may serve every column of the chunk.
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                  int x, int z);
+                  int x, int z, OverCache* overCache = nullptr);

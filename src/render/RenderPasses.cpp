@@ -89,7 +89,8 @@ void blend(RenderPassData& data) {
     if (accumulated.a < 255) {
         while (!(data.position.y < minY || data.position.y > maxY)) {
             RGBA current = colorOfBlock(data, data.position.y);
-            accumulated = over(accumulated, current, plainWeight);
+            accumulated = data.overCache ? data.overCache->over(accumulated, current)
+                                         : over(accumulated, current, plainWeight);
             if (current.a == 255) accumulated.a = 255;
             stepDown(data);
             if (current.a == 255) break;

@@ -8,13 +8,14 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
 // Palette indices of the test chunks and their colours.
-enum Block : std::uint16_t { Air, Stone, Water, Glass, Dirt, Lamp };
+enum Block : std::uint16_t { Air, Stone, Water, Glass, Dirt, Lamp, Ice, Leaves };
 const std::vector<RGBA> palette = {
     {0, 0, 0, 0},          // air
     {125, 125, 125, 255},  // stone
@@ -22,6 +23,8 @@ const std::vector<RGBA> palette = {
     {200, 220, 230, 64},   // glass
     {200, 100, 50, 255},   // dirt
     {250, 230, 100, 255},  // lamp
+    {145, 183, 253, 159},  // ice
+    {60, 140, 40, 200},    // leaves
 };
 const RGBA none{};
 const glm::vec3 down(0.0f, -1.0f, 0.0f);
@@ -233,4 +236,31 @@ TEST(RenderPasses, GrayModeIgnoresNight) {
     Options options = {{"mode", std::string("gray")}, {"night", true}, {"colors", std::string()}};
     RenderPass pipeline = composePipeline(makePassRegistry(-1, noSlice), passList(options, readPassValues(options)));
     EXPECT_EQ(renderColumn(pipeline, overworldStone(), palette, 3, 4), (RGBA{83, 83, 83, 255}));
+}
+
+TEST(RenderPasses, OverCacheChangesNoPixel) {
+    // Every column a random stack of translucent and opaque blocks over random depths, so
+    // blend meets many colour pairs and the cache's slots are taken over again and again.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> block(Air, Leaves), bottom(-64, 40), depth(0, 60);
+    ColumnChunk builder(-4, 7);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            std::vector<Block> blocks(static_cast<std::size_t>(depth(random)));
+            for (Block& b : blocks) b = static_cast<Block>(random() % 4 == 0 ? block(random) : Water);
+            builder.column(x, z, bottom(random), blocks);
+            builder.light(x, depth(random), z, x);
+        }
+    Chunk chunk = builder.build();
+    const std::vector<std::vector<std::string>> pipelines = {
+        {"default", "blend"}, {"default", "cave", "blend", "heightmap", "heightline", "night"},
+        {"default", "slice", "blend"}};
+    for (const auto& names : pipelines) {
+        RenderPass pipeline = composePipeline(makePassRegistry(16, 30), names);
+        OverCache cache;
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(renderColumn(pipeline, chunk, palette, x, z, &cache), renderColumn(pipeline, chunk, palette, x, z))
+                    << names.size() << " passes, column " << x << ", " << z;
+    }
 }

@@ -1,0 +1,30 @@
+#pragma once
+// Remembers recent results of over(top, bottom, 128), the compositing step of "blend".
+// A translucent column (water, glass, ice) repeats the same few colour pairs: every
+// water column of an ocean chunk starts from the same colour and composites the same
+// block colour until the result stops changing. over() is a pure function, so a
+// remembered result is the very value it would compute again.
+//
+// Direct-mapped: each colour pair has one slot, a newer pair takes it over. Every slot
+// starts as the pair (transparent black, transparent black), whose result is transparent
+// black, so no slot ever holds a wrong answer.
+
+#include "render/RGBA.h"
+
+#include <array>
+#include <cstdint>
+
+class OverCache {
+public:
+    // Same value as over(top, bottom, 128).
+    RGBA over(RGBA top, RGBA bottom);
+
+private:
+    struct Slot {
+        std::uint64_t pair = 0;
+        RGBA result{};
+    };
+    static constexpr int slotBits = 6;
+
+    std::array<Slot, std::size_t{1} << slotBits> slots_{};
+};
