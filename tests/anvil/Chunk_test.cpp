@@ -141,7 +141,7 @@ TEST(Chunk, CopiesAndMovesFindTheirOwnSections) {
     assigned = *original;
     Chunk moved = std::move(*original);
     original.reset();
-    for (const Chunk* chunk : {&copy, &assigned, &moved}) {
+    for (const Chunk* chunk : std::array<const Chunk*, 3>{&copy, &assigned, &moved}) {
         EXPECT_EQ(chunk->getBlock(0, -64, 0).block(), 3);
         EXPECT_EQ(chunk->getBlock(1, 80, 0).block(), 1);
         EXPECT_EQ(chunk->getBlock(0, 0, 0), BlockCell{});  // section 0 of `assigned` is gone

@@ -96,7 +96,9 @@ TEST(RealChunks, TopBlockOfEachColumnIsTheStoredOne) {
         for (const auto& [y, section] : chunk.sections()) {
             for (const BlockCell& cell : section.cells)
                 ASSERT_LT(cell.block(), paletteSize(chunk)) << "section " << int(y);
-            if (section.uniform()) ASSERT_LT(section.fill.block(), paletteSize(chunk)) << "section " << int(y);
+            if (section.uniform()) {
+                ASSERT_LT(section.fill.block(), paletteSize(chunk)) << "section " << int(y);
+            }
         }
     }
 }
