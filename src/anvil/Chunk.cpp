@@ -17,8 +17,8 @@ void Chunk::addSection(ChunkSection section) {
     const std::int32_t y = section.y;
     maxY_ = std::max(maxY_, y * 16 + 15);
     minY_ = std::min(minY_, y * 16);
-    section.cells.resize(ChunkSection::cellCount);
-    sections_.try_emplace(section.y, std::move(section));
+    if (!section.uniform()) section.cells.resize(ChunkSection::cellCount);
+    sections_.add(std::move(section));
 }
 
 const BlockCell& Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const {
@@ -29,10 +29,9 @@ const BlockCell& Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z)
     if (index < std::numeric_limits<std::int8_t>::min() ||
         index > std::numeric_limits<std::int8_t>::max())
         return missingCell;
-    const auto found = sections_.find(static_cast<std::int8_t>(index));
-    if (found == sections_.end()) return missingCell;
-    const ChunkSection& section = found->second;
-    return section.cells[section.cellIndex(x & 15, y & 15, z & 15)];
+    const ChunkSection* section = sections_.find(static_cast<std::int8_t>(index));
+    if (section == nullptr) return missingCell;
+    return section->cell(section->cellIndex(x & 15, y & 15, z & 15));
 }
 
 std::size_t Chunk::addName(std::string name) {

@@ -11,6 +11,7 @@
 #include "anvil/BlockCell.h"
 #include "anvil/ChunkSection.h"
 #include "anvil/PaletteKind.h"
+#include "anvil/SectionMap.h"
 
 #include <array>
 #include <cstddef>
@@ -18,12 +19,11 @@
 #include <limits>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class Chunk {
 public:
-    using Sections = std::unordered_map<std::int8_t, ChunkSection>;
+    using Sections = SectionMap::Map;
     using HeightMap = std::array<std::int32_t, 256>;
 
     // Palettes never grow beyond this many entries, so noPaletteEntry never names one.
@@ -31,8 +31,9 @@ public:
     static constexpr std::uint16_t noPaletteEntry = 0xFFFF;
 
     // Sections
-    const Sections& sections() const { return sections_; }
-    // Keeps an already present section of the same y; the cells are padded or cut to 4096.
+    const Sections& sections() const { return sections_.map(); }
+    // Keeps an already present section of the same y; the cells are padded or cut to 4096
+    // (a section without cells stays uniform).
     void addSection(ChunkSection section);
     // World coordinates. Heights without a section give a shared, read-only empty cell.
     const BlockCell& getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const;
@@ -69,7 +70,7 @@ public:
     void merge(const Chunk& other);
 
 private:
-    Sections sections_;
+    SectionMap sections_;
     std::vector<std::string> names_;
     std::vector<std::uint16_t> ids_;
     PaletteKind paletteKind_ = PaletteKind::Unset;

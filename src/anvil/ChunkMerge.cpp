@@ -46,27 +46,30 @@ private:
     std::unordered_map<Entry, std::uint16_t> where;
 };
 
+void remapCell(BlockCell& cell, const Remap& remap) {
+    const std::uint16_t block = cell.block();
+    cell.setBlock(block < remap.size() ? remap[block] : Chunk::noPaletteEntry);
+}
+
 void remapCells(ChunkSection& section, const Remap& remap) {
-    for (BlockCell& cell : section.cells) {
-        const std::uint16_t block = cell.block();
-        cell.setBlock(block < remap.size() ? remap[block] : Chunk::noPaletteEntry);
-    }
+    for (BlockCell& cell : section.cells) remapCell(cell, remap);
+    remapCell(section.fill, remap);
 }
 
 // Sections of `other` replace those of `mine` with the same index; the rest of `mine`
 // stays. Afterwards every kept cell indexes `palette`, the merged palette.
 template <typename Entry>
-void mergeSections(Chunk::Sections& mine, std::vector<Entry>& palette,
-                   const Chunk::Sections& theirs, const std::vector<Entry>& theirPalette) {
+void mergeSections(SectionMap& mine, std::vector<Entry>& palette, const SectionMap& theirs,
+                   const std::vector<Entry>& theirPalette) {
     PaletteMerger<Entry> merger;
     const Remap theirRemap = merger.add(theirPalette);
     const Remap myRemap = merger.add(palette);
     for (auto& [y, section] : mine)
         if (!theirs.contains(y)) remapCells(section, myRemap);
-    for (const auto& [y, section] : theirs) {
+    for (const auto& [y, section] : theirs.map()) {
         ChunkSection copy = section;
         remapCells(copy, theirRemap);
-        mine.insert_or_assign(y, std::move(copy));
+        mine.put(y, std::move(copy));
     }
     palette = merger.take();
 }
@@ -93,7 +96,7 @@ void Chunk::merge(const Chunk& other) {
         mergeSections(sections_, names_, other.sections_, other.names_);
         break;
     case PaletteKind::Unset:
-        for (const auto& [y, section] : other.sections_) sections_.insert_or_assign(y, section);
+        for (const auto& [y, section] : other.sections_.map()) sections_.put(y, section);
         break;
     }
 }

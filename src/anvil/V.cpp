@@ -29,15 +29,6 @@ constexpr std::array<std::uint64_t, 256> lightPairs(int shift) {
 constexpr auto blockLightPairs = lightPairs(BlockCell::blockLightShift);
 constexpr auto skyLightPairs = lightPairs(BlockCell::skyLightShift);
 
-// Copies the first cell over the rest in doubling blocks: the block copy is much faster
-// than storing 4096 single words.
-void fillCells(std::span<BlockCell, ChunkSection::cellCount> cells, BlockCell fill) {
-    static_assert(std::is_trivially_copyable_v<BlockCell>);
-    cells[0] = fill;
-    for (std::size_t done = 1; done < cells.size(); done *= 2)
-        std::memcpy(&cells[done], &cells[0], std::min(done, cells.size() - done) * sizeof(BlockCell));
-}
-
 }  // namespace
 
 bool V::visit(const NBT::Tag& tag) {
@@ -57,11 +48,14 @@ bool V::visit(const NBT::Tag& tag) {
     return true;
 }
 
-std::span<BlockCell, ChunkSection::cellCount> V::newCells(BlockCell fill) {
+std::span<BlockCell, ChunkSection::cellCount> V::newCells() {
     section.cells.resize(ChunkSection::cellCount);
-    const std::span<BlockCell, ChunkSection::cellCount> cells(section.cells.data(), ChunkSection::cellCount);
-    if (fill.word != 0) fillCells(cells, fill);
-    return cells;
+    return std::span<BlockCell, ChunkSection::cellCount>(section.cells.data(), ChunkSection::cellCount);
+}
+
+void V::setUniform(BlockCell fill) {
+    section.cells.clear();
+    section.fill = fill;
 }
 
 void V::addSection() {
@@ -79,6 +73,7 @@ void V::endSection() {
 
 void V::addLight() {
     if (blockLight.type == 0 && skyLight.type == 0) return;  // most sections store none
+    section.expand();  // light differs from cell to cell
     std::array<std::uint8_t, nibbleBytes> paddedBlock, paddedSky;
     const std::uint8_t* block = leadingBytes(blockLight, paddedBlock);
     const std::uint8_t* sky = leadingBytes(skyLight, paddedSky);

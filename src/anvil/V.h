@@ -24,14 +24,15 @@ public:
 
 protected:
     // A section is built in three steps: its y and light arrays are kept as they come,
-    // the format visitor writes each cell's chunk palette index into newCells() (which
-    // start as `fill`), and
-    // addSection adds the light and hands the section to the chunk. Light belongs to its
-    // own section: a section without a light array has light 0.
+    // the format visitor writes each cell's chunk palette index into newCells(), or gives
+    // the one cell of a section of one block to setUniform(), and addSection adds the
+    // light and hands the section to the chunk. Light belongs to its own section: a
+    // section without a light array has light 0.
     void setSectionY(std::int8_t y) { section.y = y; }
     void keepBlockLight(const NBT::Value& array) { blockLight = array; }
     void keepSkyLight(const NBT::Value& array) { skyLight = array; }
-    std::span<BlockCell, ChunkSection::cellCount> newCells(BlockCell fill = {});
+    std::span<BlockCell, ChunkSection::cellCount> newCells();
+    void setUniform(BlockCell fill);
     void addSection();
     // Forgets the section's arrays, whether it was added or not.
     void endSection();

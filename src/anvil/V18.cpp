@@ -87,7 +87,7 @@ bool V18::visitSection(const NBT::Tag& tag) {
 // A section without palette holds only light and is not added.
 void V18::finishSection() {
     if (sectionPalette.size() == 1) {
-        newCells(sectionPalette.singleCell());
+        setUniform(sectionPalette.singleCell());
         addSection();
     } else if (sectionPalette.size() > 1) {
         sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), Packing::NonSpanning, newCells());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -48,6 +49,22 @@ std::vector<std::string> sorted(std::vector<std::string> names) {
 }
 
 }  // namespace
+
+TEST(ChunkMerge, UniformSectionsAreRemappedLikeFullOnes) {
+    Chunk chunk = namedChunk({"a:stone", "a:dirt"}, {});
+    Chunk other = namedChunk({"a:dirt", "a:sand"}, {});
+    for (auto [target, y, block] : {std::tuple{&chunk, 0, 1}, std::tuple{&other, 1, 1}, std::tuple{&other, 2, 0}}) {
+        ChunkSection uniform;
+        uniform.y = static_cast<std::int8_t>(y);
+        uniform.fill = BlockCell{static_cast<std::uint32_t>(block)};
+        target->addSection(uniform);
+    }
+    chunk.merge(other);
+    EXPECT_EQ(nameAt(chunk, 0), "a:dirt");
+    EXPECT_EQ(nameAt(chunk, 16), "a:sand");
+    EXPECT_EQ(nameAt(chunk, 47), "a:dirt");
+    EXPECT_TRUE(chunk.sections().at(1).cells.empty());
+}
 
 TEST(ChunkMerge, SharedNamesEndUpAsOneEntry) {
     // Section 0 only here (dirt), section 1 in both (other wins), section 2 only in other.

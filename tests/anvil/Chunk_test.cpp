@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <memory>
 #include <numeric>
 #include <type_traits>
 
@@ -109,6 +111,41 @@ TEST(Chunk, SectionsOfTheWrongSizeAreMadeWhole) {
     EXPECT_EQ(chunk.sections().at(2).cells.size(), ChunkSection::cellCount);
     EXPECT_EQ(chunk.getBlock(9, 16, 0).block(), 3);
     EXPECT_EQ(chunk.getBlock(15, 31, 15).block(), 0);  // padding is empty
+}
+
+TEST(Chunk, UniformSectionsReadTheirFillEverywhere) {
+    ChunkSection uniform;
+    uniform.y = -1;
+    uniform.fill = BlockCell{0x00F00007};
+    Chunk chunk;
+    chunk.addSection(uniform);
+    EXPECT_TRUE(chunk.sections().at(-1).cells.empty());  // no 4096 copies are made
+    for (auto [x, y, z] : {std::array{0, -16, 0}, std::array{15, -1, 15}, std::array{3, -9, 12}}) {
+        EXPECT_EQ(chunk.getBlock(x, y, z).block(), 7) << x << "," << y << "," << z;
+        EXPECT_EQ(chunk.getBlock(x, y, z).skyLight(), 15);
+    }
+    ChunkSection expanded = uniform;
+    expanded.expand();
+    EXPECT_EQ(expanded.cells, std::vector<BlockCell>(ChunkSection::cellCount, uniform.fill));
+}
+
+// getBlock finds sections through pointers into the chunk's own storage: copies and moves
+// must read their own sections, also after the original is gone.
+TEST(Chunk, CopiesAndMovesFindTheirOwnSections) {
+    auto original = std::make_unique<Chunk>();
+    original->addSection(filledSection(-4, 3));
+    original->addSection(numberedSection(5));
+    const Chunk copy = *original;
+    Chunk assigned;
+    assigned.addSection(filledSection(0, 1));
+    assigned = *original;
+    Chunk moved = std::move(*original);
+    original.reset();
+    for (const Chunk* chunk : std::array<const Chunk*, 3>{&copy, &assigned, &moved}) {
+        EXPECT_EQ(chunk->getBlock(0, -64, 0).block(), 3);
+        EXPECT_EQ(chunk->getBlock(1, 80, 0).block(), 1);
+        EXPECT_EQ(chunk->getBlock(0, 0, 0), BlockCell{});  // section 0 of `assigned` is gone
+    }
 }
 
 TEST(Chunk, HeightMapIsIndexedByWrappedColumn) {
