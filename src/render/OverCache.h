@@ -5,7 +5,8 @@
 // block colour until the result stops changing. over() is a pure function, so a
 // remembered result is the very value it would compute again.
 //
-// Direct-mapped: each colour pair has one slot, a newer pair takes it over. Every slot
+// Direct-mapped: each colour pair has one slot, a newer pair takes it over. Sixteen
+// slots hold the pairs of a column; a larger table made the renderer measurably slower. Every slot
 // starts as the pair (transparent black, transparent black), whose result is transparent
 // black, so no slot ever holds a wrong answer.
 
@@ -24,7 +25,7 @@ private:
         std::uint64_t pair = 0;
         RGBA result{};
     };
-    static constexpr int slotBits = 6;
+    static constexpr int slotBits = 4;
 
     std::array<Slot, std::size_t{1} << slotBits> slots_{};
 };
