@@ -10,20 +10,20 @@ namespace {
 
 enum class Takes { Nothing, Number, Text };
 
-struct OptionSpec {
+struct OptionDefinition {
     char shortName; // 0: long form only
     std::string_view longName;
     Takes takes;
 };
 
-constexpr std::array optionSpecs = {
-    OptionSpec{'d', "dimension", Takes::Number}, OptionSpec{'t', "type", Takes::Text},
-    OptionSpec{'m', "mode", Takes::Text},        OptionSpec{'c', "colors", Takes::Text},
-    OptionSpec{'s', "slice", Takes::Number},     OptionSpec{0, "cave", Takes::Nothing},
-    OptionSpec{0, "night", Takes::Nothing},      OptionSpec{0, "opaque", Takes::Nothing},
-    OptionSpec{0, "height-gradient", Takes::Nothing}, OptionSpec{0, "height-line", Takes::Number},
-    OptionSpec{'j', "threads", Takes::Number},   OptionSpec{'q', "quiet", Takes::Nothing},
-    OptionSpec{'h', "help", Takes::Nothing},
+constexpr std::array optionDefinitions = {
+    OptionDefinition{'d', "dimension", Takes::Number}, OptionDefinition{'t', "type", Takes::Text},
+    OptionDefinition{'m', "mode", Takes::Text},        OptionDefinition{'c', "colors", Takes::Text},
+    OptionDefinition{'s', "slice", Takes::Number},     OptionDefinition{0, "cave", Takes::Nothing},
+    OptionDefinition{0, "night", Takes::Nothing},      OptionDefinition{0, "opaque", Takes::Nothing},
+    OptionDefinition{0, "height-gradient", Takes::Nothing}, OptionDefinition{0, "height-line", Takes::Number},
+    OptionDefinition{'j', "threads", Takes::Number},   OptionDefinition{'q', "quiet", Takes::Nothing},
+    OptionDefinition{'h', "help", Takes::Nothing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -42,27 +42,27 @@ std::optional<int> parseNumber(const std::string& text) {
     return value;
 }
 
-const OptionSpec* findShort(char name) {
-    for (const auto& spec : optionSpecs)
-        if (spec.shortName != 0 && spec.shortName == name) return &spec;
+const OptionDefinition* findShort(char name) {
+    for (const auto& option : optionDefinitions)
+        if (option.shortName != 0 && option.shortName == name) return &option;
     return nullptr;
 }
 
-const OptionSpec* findLong(std::string_view name) {
-    for (const auto& spec : optionSpecs)
-        if (spec.longName == name) return &spec;
+const OptionDefinition* findLong(std::string_view name) {
+    for (const auto& option : optionDefinitions)
+        if (option.longName == name) return &option;
     return nullptr;
 }
 
 // Stores one option; returns an error text, empty when the value was accepted.
-std::string apply(const OptionSpec& spec, const std::string& value, CommandLine& line) {
-    std::string name = "--" + std::string(spec.longName);
+std::string apply(const OptionDefinition& option, const std::string& value, CommandLine& line) {
+    std::string name = "--" + std::string(option.longName);
     std::optional<int> number;
-    if (spec.takes == Takes::Number) {
+    if (option.takes == Takes::Number) {
         number = parseNumber(value);
         if (!number) return "option " + name + " needs a whole number, not \"" + value + "\"";
     }
-    std::string_view key = spec.longName;
+    std::string_view key = option.longName;
     if (key == "dimension") line.dimension = *number;
     else if (key == "type") {
         if (!isOneOf(value, imageTypes)) return "unknown image type \"" + value + "\"";
@@ -102,7 +102,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionDefinition* option = nullptr;
         std::optional<std::string> attached;
         if (argument[1] == '-') {
             std::string body = argument.substr(2);
@@ -111,19 +111,19 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
                 attached = body.substr(equals + 1);
                 body.resize(equals);
             }
-            spec = findLong(body);
+            option = findLong(body);
         } else {
-            spec = findShort(argument[1]);
+            option = findShort(argument[1]);
             if (argument.size() > 2) attached = argument.substr(2);
         }
-        if (spec == nullptr) {
+        if (option == nullptr) {
             result.error = "unknown option " + argument;
             return result;
         }
         std::string value;
-        if (spec->takes == Takes::Nothing) {
+        if (option->takes == Takes::Nothing) {
             if (attached) {
-                result.error = "option --" + std::string(spec->longName) + " takes no value";
+                result.error = "option --" + std::string(option->longName) + " takes no value";
                 return result;
             }
         } else if (attached) {
@@ -131,10 +131,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            result.error = "option --" + std::string(spec->longName) + " needs a value";
+            result.error = "option --" + std::string(option->longName) + " needs a value";
             return result;
         }
-        result.error = apply(*spec, value, line);
+        result.error = apply(*option, value, line);
         if (!result.error.empty()) return result;
     }
 
