@@ -8,9 +8,9 @@
 // pays page faults for them; GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000 shows
 // the decode without that cost.
 
-#include "anvil/FormatVisitor.h"
-#include "anvil/Inflate.h"
-#include "anvil/WholeFile.h"
+#include "anvil/formats/FormatVisitor.h"
+#include "io/Inflate.h"
+#include "io/WholeFile.h"
 #include "common/Path.h"
 
 #include <benchmark/benchmark.h>

@@ -14,7 +14,7 @@
 //                   difference to Inflate is what the probe adds
 
 #include "anvil/ChunkCompression.h"
-#include "anvil/Inflate.h"
+#include "io/Inflate.h"
 #include "anvil/RegionDirectory.h"
 #include "nbt/Parser.h"
 

@@ -2,7 +2,7 @@
 
 #include "anvil/ChunkCompression.h"
 #include "anvil/RegionFileName.h"
-#include "anvil/WholeFile.h"
+#include "io/WholeFile.h"
 #include "common/ByteOrder.h"
 #include "common/FileSlots.h"
 #include "common/Path.h"

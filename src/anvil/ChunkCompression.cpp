@@ -1,7 +1,7 @@
 #include "anvil/ChunkCompression.h"
 
-#include "anvil/Inflate.h"
-#include "anvil/Lz4BlockStream.h"
+#include "io/Inflate.h"
+#include "io/Lz4BlockStream.h"
 
 namespace {
 

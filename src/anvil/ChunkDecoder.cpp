@@ -2,7 +2,7 @@
 
 #include "anvil/ChunkData.h"
 #include "anvil/ChunkCompression.h"
-#include "anvil/FormatVisitor.h"
+#include "anvil/formats/FormatVisitor.h"
 #include "nbt/Parser.h"
 #include "render/TimeIt.h"
 

@@ -5,7 +5,7 @@
 // ("PreParse") and decode with the visitor of that version ("Parse"; an NBT failure in
 // either parse counts under "Parse" and keeps the parser's error text).
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 #include "render/Statistics.h"
 
 struct ChunkData;

@@ -1,6 +1,6 @@
 #include "anvil/Worker.h"
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 #include "anvil/ChunkDecoder.h"
 #include "anvil/RegionDirectory.h"
 #include "render/ChunkRender.h"

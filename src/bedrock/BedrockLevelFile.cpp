@@ -1,6 +1,6 @@
 #include "bedrock/BedrockLevelFile.h"
 
-#include "anvil/WholeFile.h"
+#include "io/WholeFile.h"
 #include "common/ByteOrder.h"
 #include "common/FileSlots.h"
 

@@ -3,7 +3,7 @@
 // its own PNG file). Each pixel is the composed render-pass pipeline run once down the
 // column from the chunk's top.
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 #include "render/ChunkRenderData.h"
 #include "render/RenderPass.h"
 #include "render/RenderSettings.h"

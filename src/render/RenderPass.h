@@ -3,7 +3,7 @@
 // from a chain of small named passes that read the chunk, move a cursor down the column
 // and change the pixel colour. The chain stops as soon as the cursor is below height 0.
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 #include "render/OverCache.h"
 #include "render/RGBA.h"
 

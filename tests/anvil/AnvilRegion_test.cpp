@@ -22,8 +22,8 @@ std::vector<std::uint8_t> payload(std::size_t size, std::uint8_t seed) {
 struct RegionFixture {
     TempFolder folder;
     std::string write(int x, int z, const std::vector<std::uint8_t>& bytes) {
-        writeFile(folder.file(regionFileName(x, z)), bytes);
-        return folder.path().string();
+        writeFile(folder.path(regionFileName(x, z)), bytes);
+        return folder.root().string();
     }
 };
 
@@ -99,9 +99,9 @@ TEST(AnvilRegion, ShortFilesGiveNoRecords) {
     }
     AnvilRegion missing(5, 5);
     TempFolder empty;
-    EXPECT_FALSE(missing.open(empty.path().string()));
-    std::filesystem::create_directory(empty.path() / regionFileName(5, 5));
-    EXPECT_FALSE(missing.open(empty.path().string())) << "a folder named like a region";
+    EXPECT_FALSE(missing.open(empty.root().string()));
+    std::filesystem::create_directory(empty.root() / regionFileName(5, 5));
+    EXPECT_FALSE(missing.open(empty.root().string())) << "a folder named like a region";
     EXPECT_EQ(availableFileSlots(), slots);
 }
 
@@ -191,12 +191,12 @@ TEST(RegionDirectory, ListsRegionsInOrderAndOpensOneAtATime) {
     TempFolder folder;
     auto file = buildRegionFile({{0, 2, payload(10, 1)}});
     for (const char* name : {"r.0.0.mca", "r.-1.0.mca", "r.0.-1.mca", "x.3.4.mca", "region.txt", "r.a.b.mca"})
-        writeFile(folder.file(name), file);
-    writeFile(folder.file("r.3.4.mca"), file);
-    std::filesystem::create_directory(folder.path() / "r.9.9.mca");
+        writeFile(folder.path(name), file);
+    writeFile(folder.path("r.3.4.mca"), file);
+    std::filesystem::create_directory(folder.root() / "r.9.9.mca");
     int slots = availableFileSlots();
 
-    RegionDirectory directory(folder.path().string());
+    RegionDirectory directory(folder.root().string());
     std::vector<std::pair<int, int>> seen;
     std::shared_ptr<AnvilRegion> previous;
     for (const auto& region : directory) {
@@ -216,10 +216,10 @@ TEST(RegionDirectory, ListsRegionsInOrderAndOpensOneAtATime) {
 
 TEST(RegionDirectory, AMissingFolderHasNoRegions) {
     TempFolder folder;
-    RegionDirectory directory((folder.path() / "nothing").string());
+    RegionDirectory directory((folder.root() / "nothing").string());
     EXPECT_EQ(directory.begin(), directory.end());
-    writeFile(folder.file("plain"), {1});
-    RegionDirectory notAFolder(folder.file("plain"));
+    writeFile(folder.path("plain"), {1});
+    RegionDirectory notAFolder(folder.path("plain"));
     EXPECT_EQ(notAFolder.begin(), notAFolder.end());
 }
 

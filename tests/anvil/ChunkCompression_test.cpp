@@ -1,9 +1,9 @@
 #include "anvil/ChunkCompression.h"
 
 #include "anvil/AnvilRegion.h"
-#include "anvil/Lz4BlockStream.h"
+#include "io/Lz4BlockStream.h"
 #include "anvil/RegionFileName.h"
-#include "anvil/XxHash32.h"
+#include "io/XxHash32.h"
 #include "common/FileSlots.h"
 #include "nbt/Parser.h"
 #include "support/Deflate.h"
@@ -110,12 +110,12 @@ TEST_P(EveryMethod, DecodesToTheSameDocument) {
     TempFolder folder;
     bool external = isExternalChunk(compression);
     // Slot 33 of region (-1, 2) is chunk (-31, 65).
-    writeFile(folder.file(regionFileName(-1, 2)),
+    writeFile(folder.path(regionFileName(-1, 2)),
               buildRegionFile({{33, compression, external ? std::vector<std::uint8_t>{} : compressed}}));
-    if (external) writeFile(folder.file("c.-31.65.mcc"), compressed);
+    if (external) writeFile(folder.path("c.-31.65.mcc"), compressed);
 
     AnvilRegion region(-1, 2);
-    ASSERT_TRUE(region.open(folder.path().string()));
+    ASSERT_TRUE(region.open(folder.root().string()));
     auto chunk = region.readChunk(region.entries[33]);
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->compression, compression);
@@ -163,12 +163,12 @@ TEST(ChunkCompression, MissingOrCutExternalFilesFail) {
     auto document = chunkDocument();
     auto compressed = compressChunkPayload(document, 2);
     TempFolder folder;
-    writeFile(folder.file(regionFileName(0, 0)), buildRegionFile({{0, 130, {}}, {1, 130, {}}, {2, 130, {}}}));
-    writeFile(folder.file("c.1.0.mcc"), std::vector<std::uint8_t>(compressed.begin(), compressed.begin() + 100));
-    writeFile(folder.file("c.2.0.mcc"), {});
+    writeFile(folder.path(regionFileName(0, 0)), buildRegionFile({{0, 130, {}}, {1, 130, {}}, {2, 130, {}}}));
+    writeFile(folder.path("c.1.0.mcc"), std::vector<std::uint8_t>(compressed.begin(), compressed.begin() + 100));
+    writeFile(folder.path("c.2.0.mcc"), {});
     int slots = availableFileSlots();
     AnvilRegion region(0, 0);
-    ASSERT_TRUE(region.open(folder.path().string()));
+    ASSERT_TRUE(region.open(folder.root().string()));
     EXPECT_FALSE(region.readChunk(region.entries[0])) << "no c.0.0.mcc";
     EXPECT_FALSE(region.readChunk(region.entries[2])) << "empty c.2.0.mcc";
     auto cut = region.readChunk(region.entries[1]);

@@ -3,10 +3,10 @@
 // sections without palette, biomes beside block states, and heights of dimensions that
 // do not start at -64.
 
-#include "anvil/FormatVisitor.h"
-#include "anvil/V13.h"
-#include "anvil/V18.h"
-#include "anvil/V3.h"
+#include "anvil/formats/FormatVisitor.h"
+#include "anvil/formats/V13.h"
+#include "anvil/formats/V18.h"
+#include "anvil/formats/V3.h"
 #include "nbt/Parser.h"
 #include "support/NbtBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "anvil/LevelReader.h"
 
-#include "anvil/Inflate.h"
-#include "anvil/WholeFile.h"
+#include "io/Inflate.h"
+#include "io/WholeFile.h"
 #include "common/FileSlots.h"
 #include "common/Path.h"
 #include "nbt/Parser.h"
@@ -95,9 +95,9 @@ TEST(JavaLevelReader, TagsOutsideTheirScopesAreNotTaken) {
 
 TEST(JavaLevelReader, ANonGzipFileGivesNothing) {
     TempFolder folder;
-    writeFile(folder.file("level.dat"), encodeNbt(nbtCompound({{"Data", nbtCompound({})}})));
+    writeFile(folder.path("level.dat"), encodeNbt(nbtCompound({{"Data", nbtCompound({})}})));
     JavaLevelInfo info;
-    EXPECT_FALSE(readJavaLevel(folder.file("level.dat"), info));
+    EXPECT_FALSE(readJavaLevel(folder.path("level.dat"), info));
     EXPECT_EQ(info.versionName, "N/A");
 }
 
@@ -105,11 +105,11 @@ TEST(WholeFile, ReadsEveryByteAndGivesItsSlotBack) {
     TempFolder folder;
     std::vector<std::uint8_t> bytes(100000);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
-    writeFile(folder.file("data"), bytes);
+    writeFile(folder.path("data"), bytes);
     int slots = availableFileSlots();
-    EXPECT_EQ(readWholeFile(folder.file("data")), bytes);
-    EXPECT_TRUE(readWholeFile(folder.file("missing")).empty());
-    EXPECT_TRUE(readWholeFile(folder.path().string()).empty()) << "a folder";
+    EXPECT_EQ(readWholeFile(folder.path("data")), bytes);
+    EXPECT_TRUE(readWholeFile(folder.path("missing")).empty());
+    EXPECT_TRUE(readWholeFile(folder.root().string()).empty()) << "a folder";
     EXPECT_EQ(availableFileSlots(), slots);
 }
 

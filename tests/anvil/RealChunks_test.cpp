@@ -2,7 +2,7 @@
 // blocks at the top of a few columns were read from the same records by an independent
 // script (region header, zlib, NBT and bit unpacking written separately).
 
-#include "anvil/FormatVisitor.h"
+#include "anvil/formats/FormatVisitor.h"
 #include "support/ChunkRecords.h"
 
 #include <gtest/gtest.h>

@@ -117,8 +117,8 @@ TEST(RegionFiles, DamagedCopiesAreReadSafely) {
     int slots = availableFileSlots();
     for (const auto& variant : variants) {
         TempFolder folder;
-        writeFile(folder.file(regionFileName(-2, 0)), variant);
-        auto tally = walk(folder.path().string());
+        writeFile(folder.path(regionFileName(-2, 0)), variant);
+        auto tally = walk(folder.root().string());
         EXPECT_LE(tally.decoded, tally.chunks);
     }
     EXPECT_EQ(availableFileSlots(), slots);

@@ -1,9 +1,9 @@
 #include "anvil/Worker.h"
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 #include "anvil/ChunkCompression.h"
-#include "anvil/FormatVisitor.h"
-#include "anvil/Inflate.h"
+#include "anvil/formats/FormatVisitor.h"
+#include "io/Inflate.h"
 #include "anvil/RegionDirectory.h"
 #include "render/BlockColorTable.h"
 #include "support/ChunkBuilder.h"
@@ -113,7 +113,7 @@ RenderRun render(const fs::path& world, const std::string& output, const std::st
 
 // Regions (-1, 0) and (0, 0) with a few chunks each.
 fs::path generatedWorld(const TempFolder& folder) {
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     writeRegion(world, -1, 0, {modernRecord(-1, 0), modernRecord(-2, 0), modernRecord(-1, 1)});
     writeRegion(world, 0, 0, {modernRecord(0, 0), modernRecord(1, 0), modernRecord(0, 1), modernRecord(1, 1)});
     return world;
@@ -132,8 +132,8 @@ TEST(AnvilWorker, WholeImagesShowTheTopBlockOfEveryColumn) {
     for (const char* type : {"image", "image_direct"}) {
         SCOPED_TRACE(type);
         TempFolder folder;
-        RenderRun run = render(generatedWorld(folder), folder.file("world.png"), type);
-        DecodedPng png = readPng(folder.file("world.png"));
+        RenderRun run = render(generatedWorld(folder), folder.path("world.png"), type);
+        DecodedPng png = readPng(folder.path("world.png"));
         ASSERT_TRUE(png.ok);
         EXPECT_EQ(png.width, 1024u);
         EXPECT_EQ(png.height, 512u);
@@ -155,30 +155,30 @@ TEST(AnvilWorker, WholeImagesShowTheTopBlockOfEveryColumn) {
 TEST(AnvilWorker, FolderLayoutsWriteOnePicturePerRegionOrChunk) {
     TempFolder folder;
     fs::path world = generatedWorld(folder);
-    RenderRun regions = render(world, folder.file("map"), "map");
-    DecodedPng region = readPng(folder.file("map/r.0.0.png"));
+    RenderRun regions = render(world, folder.path("map"), "map");
+    DecodedPng region = readPng(folder.path("map/r.0.0.png"));
     ASSERT_TRUE(region.ok);
     EXPECT_EQ(region.width, 512u);
     EXPECT_EQ(region.at(16 + 3, 5), colorOf("minecraft:stone"));
-    EXPECT_TRUE(fs::exists(folder.file("map/r.-1.0.png")));
+    EXPECT_TRUE(fs::exists(folder.path("map/r.-1.0.png")));
     EXPECT_EQ(regions.secondDone, 7);
 
-    fs::create_directory(folder.file("chunks"));
-    RenderRun chunks = render(world, folder.file("chunks"), "chunk");
-    DecodedPng chunk = readPng(folder.file("chunks/r.-1.0/chunk.14.0.png"));
+    fs::create_directory(folder.path("chunks"));
+    RenderRun chunks = render(world, folder.path("chunks"), "chunk");
+    DecodedPng chunk = readPng(folder.path("chunks/r.-1.0/chunk.14.0.png"));
     ASSERT_TRUE(chunk.ok);
     EXPECT_EQ(chunk.width, 16u);
     EXPECT_EQ(chunk.at(3, 5), colorOf("minecraft:stone"));
     EXPECT_EQ(chunk.at(5, 3), colorOf(generatedTop(-2, 0, 5, 3)));
-    EXPECT_TRUE(fs::exists(folder.file("chunks/r.0.0/chunk.1.1.png")));
+    EXPECT_TRUE(fs::exists(folder.path("chunks/r.0.0/chunk.1.1.png")));
     EXPECT_EQ(chunks.secondDone, 7);
 }
 
 TEST(AnvilWorker, TinyLayoutsMarkChunksAndRegions) {
     TempFolder folder;
     fs::path world = generatedWorld(folder);
-    render(world, folder.file("tiny-chunk.png"), "tiny_chunk");
-    DecodedPng chunks = readPng(folder.file("tiny-chunk.png"));
+    render(world, folder.path("tiny-chunk.png"), "tiny_chunk");
+    DecodedPng chunks = readPng(folder.path("tiny-chunk.png"));
     ASSERT_TRUE(chunks.ok);
     EXPECT_EQ(chunks.width, 64u);
     EXPECT_EQ(chunks.height, 32u);
@@ -187,8 +187,8 @@ TEST(AnvilWorker, TinyLayoutsMarkChunksAndRegions) {
     EXPECT_EQ(chunks.at(30, 0), red) << "chunk (-2, 0)";
     EXPECT_EQ(chunks.at(32 + 2, 0), RGBA{});
 
-    render(world, folder.file("tiny-region.png"), "tiny_region");
-    DecodedPng regions = readPng(folder.file("tiny-region.png"));
+    render(world, folder.path("tiny-region.png"), "tiny_region");
+    DecodedPng regions = readPng(folder.path("tiny-region.png"));
     ASSERT_TRUE(regions.ok);
     EXPECT_EQ(regions.width, 2u);
     EXPECT_EQ(regions.height, 1u);
@@ -198,7 +198,7 @@ TEST(AnvilWorker, TinyLayoutsMarkChunksAndRegions) {
 
 TEST(AnvilWorker, DamagedChunksAreCountedAndTheRestIsDrawn) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     RegionRecord garbage = modernRecord(1, 0);
     garbage.payload = {0x78, 0x9c, 0xff, 0xff, 0xff, 0xff};
     RegionRecord unknownMethod = modernRecord(2, 0);
@@ -211,12 +211,12 @@ TEST(AnvilWorker, DamagedChunksAreCountedAndTheRestIsDrawn) {
     fs::create_directories(world);
     writeFile(world / "r.0.0.mca", file);
 
-    RenderRun run = render(world, folder.file("world.png"), "image");
+    RenderRun run = render(world, folder.path("world.png"), "image");
     EXPECT_EQ(run.counters["Compression"], 1);
     EXPECT_EQ(run.counters["Type"], 1);
     EXPECT_EQ(run.counters["Parse"], 1);
     EXPECT_EQ(run.failures["Chunk not loaded"], 1);
-    DecodedPng png = readPng(folder.file("world.png"));
+    DecodedPng png = readPng(folder.path("world.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.at(3, 5), colorOf("minecraft:stone"));
     EXPECT_EQ(png.at(3, 16 + 5), colorOf("minecraft:stone"));
@@ -230,16 +230,16 @@ TEST(AnvilWorker, DamagedChunksAreCountedAndTheRestIsDrawn) {
 
 TEST(AnvilWorker, StoppingLeavesNoImageAndStillReports) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     for (int region = 0; region < 6; ++region) {
         std::vector<RegionRecord> records;
         for (int i = 0; i < 40; ++i) records.push_back(modernRecord(region * 32 + i % 8, i / 8));
         writeRegion(world, region, 0, records);
     }
-    RenderRun run = render(world, folder.file("world.png"), "image", 1, [](anvil::Worker& worker, std::atomic<bool>& running) {
+    RenderRun run = render(world, folder.path("world.png"), "image", 1, [](anvil::Worker& worker, std::atomic<bool>& running) {
         worker.firstAdvance.connect([&running](int) { running = false; });
     });
-    EXPECT_FALSE(fs::exists(folder.file("world.png")));
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
     EXPECT_LT(run.firstDone, 240);
     EXPECT_TRUE(run.firstFinished);
     EXPECT_FALSE(run.secondFinished);
@@ -248,34 +248,34 @@ TEST(AnvilWorker, StoppingLeavesNoImageAndStillReports) {
 
 TEST(AnvilWorker, LonelyRegionsAreSkippedButCounted) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     writeRegion(world, 0, 0, {modernRecord(0, 0), modernRecord(5, 5)});
-    RenderRun run = render(world, folder.file("world.png"), "image");
+    RenderRun run = render(world, folder.path("world.png"), "image");
     EXPECT_EQ(run.firstTotal, 2);
     EXPECT_EQ(run.firstDone, 2);
     EXPECT_EQ(run.secondDone, 2);
-    EXPECT_FALSE(fs::exists(folder.file("world.png")));
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
     EXPECT_TRUE(run.secondFinished);
 }
 
 TEST(AnvilWorker, AWorldWithoutRegionsFinishesAtOnce) {
     TempFolder folder;
-    fs::create_directories(folder.path() / "region");
-    RenderRun run = render(folder.path() / "region", folder.file("world.png"), "image");
+    fs::create_directories(folder.root() / "region");
+    RenderRun run = render(folder.root() / "region", folder.path("world.png"), "image");
     EXPECT_EQ(run.firstTotal, 0);
     EXPECT_TRUE(run.firstFinished);
     EXPECT_TRUE(run.secondFinished);
-    EXPECT_FALSE(fs::exists(folder.file("world.png")));
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
 }
 
 TEST(AnvilWorker, OnePoolThreadRendersManyRegions) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     for (int region = -3; region < 3; ++region)
         writeRegion(world, region, region, {modernRecord(region * 32, region * 32), modernRecord(region * 32 + 1, region * 32)});
-    RenderRun run = render(world, folder.file("world.png"), "image", 1);
+    RenderRun run = render(world, folder.path("world.png"), "image", 1);
     EXPECT_EQ(run.firstDone, 12);
-    DecodedPng png = readPng(folder.file("world.png"));
+    DecodedPng png = readPng(folder.path("world.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 6u * 512u);
     EXPECT_EQ(png.at(3, 5), colorOf("minecraft:stone"));
@@ -284,7 +284,7 @@ TEST(AnvilWorker, OnePoolThreadRendersManyRegions) {
 // Chunks stored before the game wrote a format version hold numeric block ids.
 TEST(AnvilWorker, VersionlessNumericChunksRenderInColour) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     RegionRecord record;
     record.index = 0;
     record.payload = compressChunkPayload(buildVersionlessChunk(0, 0, 1, 0), 2);
@@ -292,9 +292,9 @@ TEST(AnvilWorker, VersionlessNumericChunksRenderInColour) {
     neighbour.index = 1;
     neighbour.payload = compressChunkPayload(buildVersionlessChunk(1, 0, 12, 0), 2);
     writeRegion(world, 0, 0, {record, neighbour});
-    RenderRun run = render(world, folder.file("world.png"), "image");
+    RenderRun run = render(world, folder.path("world.png"), "image");
     EXPECT_EQ(run.counters["Empty Chunks"], 0);
-    DecodedPng png = readPng(folder.file("world.png"));
+    DecodedPng png = readPng(folder.path("world.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.at(7, 7), colorOf("minecraft:stone"));
     EXPECT_EQ(png.at(16 + 7, 7), colorOf("minecraft:sand"));
@@ -302,7 +302,7 @@ TEST(AnvilWorker, VersionlessNumericChunksRenderInColour) {
 
 TEST(AnvilWorker, EveryCompressionMethodDrawsTheSameChunk) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     const std::uint8_t methods[] = {1, 2, 3, 4, 128 + 1, 128 + 2, 128 + 4};
     for (int i = 0; i < 7; ++i) {
         int regionX = i;
@@ -317,10 +317,10 @@ TEST(AnvilWorker, EveryCompressionMethodDrawsTheSameChunk) {
         records.push_back(record);
         writeRegion(world, regionX, 0, records);
     }
-    RenderRun run = render(world, folder.file("world.png"), "image");
+    RenderRun run = render(world, folder.path("world.png"), "image");
     EXPECT_TRUE(run.failures.empty());
     EXPECT_EQ(run.counters["Type"], 0);
-    DecodedPng png = readPng(folder.file("world.png"));
+    DecodedPng png = readPng(folder.path("world.png"));
     ASSERT_TRUE(png.ok);
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(static_cast<int>(methods[i]));
@@ -334,7 +334,7 @@ TEST(AnvilWorker, EveryCompressionMethodDrawsTheSameChunk) {
 // a column has an opaque colour, the whole image shows exactly that colour.
 TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
     TempFolder folder;
-    fs::path world = folder.path() / "region";
+    fs::path world = folder.root() / "region";
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(fs::path(testData) / "chunks"))
         if (entry.path().extension() == ".zlib") files.push_back(entry.path());
@@ -356,8 +356,8 @@ TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
         copy.index += slotX > 0 ? -1 : 1;
         writeRegion(world, static_cast<int>(i), 0, {record, copy});
     }
-    RenderRun run = render(world, folder.file("world.png"), "image");
-    DecodedPng png = readPng(folder.file("world.png"));
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    DecodedPng png = readPng(folder.path("world.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, files.size() * 512);
 
@@ -382,7 +382,7 @@ TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
 
 TEST(AnvilWorker, AnImageThatCannotBeWrittenIsReportedAsAFailure) {
     TempFolder folder;
-    std::string output = folder.file("missing/world.png");
+    std::string output = folder.path("missing/world.png");
     RenderRun run = render(generatedWorld(folder), output, "image");
     EXPECT_EQ(run.failures["Image not written"], 1);
     auto logged = std::find_if(run.log.begin(), run.log.end(), [&](const std::string& line) {
@@ -391,7 +391,7 @@ TEST(AnvilWorker, AnImageThatCannotBeWrittenIsReportedAsAFailure) {
     EXPECT_NE(logged, run.log.end());
     EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Image not written: 1"), run.log.end());
 
-    RenderRun chunks = render(generatedWorld(folder), folder.file("missing"), "chunk");
+    RenderRun chunks = render(generatedWorld(folder), folder.path("missing"), "chunk");
     EXPECT_EQ(chunks.failures["Image not written"], 7);
 }
 
@@ -399,8 +399,8 @@ TEST(AnvilWorker, AnErrorOutsideTheWorldDataEndsTheRunWithAReport) {
     TempFolder folder;
     // A folder name longer than the system allows: listing it fails with an error other
     // than "not found".
-    fs::path world = folder.path() / std::string(5000, 'r');
-    RenderRun run = render(world, folder.file("world.png"), "image");
+    fs::path world = folder.root() / std::string(5000, 'r');
+    RenderRun run = render(world, folder.path("world.png"), "image");
     EXPECT_EQ(run.failures.size(), 1u);
     EXPECT_TRUE(run.failures.begin()->first.starts_with("Render failed: ")) << run.failures.begin()->first;
     EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Render Image: 0.000000"), run.log.end());

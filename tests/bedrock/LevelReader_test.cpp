@@ -92,8 +92,8 @@ TEST(BedrockLevelFile, BodyFollowsTheStatedLength) {
     TempFolder folder;
     int slots = availableFileSlots();
     for (const auto& test : cases) {
-        writeFile(folder.file("level.dat"), test.file);
-        auto body = readBedrockLevelFile(folder.file("level.dat"));
+        writeFile(folder.path("level.dat"), test.file);
+        auto body = readBedrockLevelFile(folder.path("level.dat"));
         EXPECT_EQ(body.size(), test.bodySize) << test.what;
         if (body.size() >= document.size()) {
             EXPECT_TRUE(std::equal(document.begin(), document.end(), body.begin())) << test.what;
@@ -101,8 +101,8 @@ TEST(BedrockLevelFile, BodyFollowsTheStatedLength) {
             EXPECT_EQ(parseBedrockLevel(body, info), size) << test.what;
         }
     }
-    EXPECT_TRUE(readBedrockLevelFile(folder.file("missing")).empty());
-    EXPECT_TRUE(readBedrockLevelFile(folder.path().string()).empty()) << "a folder";
+    EXPECT_TRUE(readBedrockLevelFile(folder.path("missing")).empty());
+    EXPECT_TRUE(readBedrockLevelFile(folder.root().string()).empty()) << "a folder";
     EXPECT_EQ(availableFileSlots(), slots);
 }
 

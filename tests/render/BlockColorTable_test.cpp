@@ -2,7 +2,7 @@
 
 #include "support/LogCapture.h"
 #include "support/RGBAPrinter.h"
-#include "support/TempFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ RGBA lookUp(const BlockColorTable& table, const Lookup& lookup) {
 
 BlockColorTable loadText(const std::string& text, bool& loaded) {
     BlockColorTable table;
-    loaded = table.load(writeTempFile("blockcolor_test.conf", text));
+    TempFolder folder;
+    loaded = table.load(folder.file("blockcolor_test.conf", text));
     return table;
 }
 

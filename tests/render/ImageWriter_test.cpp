@@ -25,7 +25,7 @@ RGBA patternAt(std::uint32_t x, std::uint32_t y) {
 
 TEST(ImageWriter, StreamsRowsIntoAnRgbaPng) {
     TempFolder folder;
-    std::string path = folder.file("chunk.png");
+    std::string path = folder.path("chunk.png");
     std::vector<std::uint32_t> askedRows;
     ImageWriter writer(16, 16);
     bool written = writer.write(path, [&](std::uint32_t row, std::vector<RGBA>& pixels) {
@@ -49,7 +49,7 @@ TEST(ImageWriter, StreamsRowsIntoAnRgbaPng) {
 
 TEST(ImageWriter, WritesAFullyTransparentPicture) {
     TempFolder folder;
-    std::string path = folder.file("empty.png");
+    std::string path = folder.path("empty.png");
     ASSERT_TRUE(ImageWriter(3, 2).write(path, [](std::uint32_t, std::vector<RGBA>&) {}));
     DecodedPng png = readPng(path);
     ASSERT_TRUE(png.ok);
@@ -71,9 +71,9 @@ TEST(ImageWriter, FailuresAreLoggedWithThePathAndLeaveNoFile) {
         if (row == 3) throw std::runtime_error("row source broke");
     };
     const Case cases[] = {
-        {"missing folder", folder.file("missing/out.png"), 16, nothing, "Unable to write image"},
-        {"too wide", folder.file("wide.png"), 1000001, nothing, "Image are too large"},
-        {"producer throws", folder.file("broken.png"), 16, throwing, "row source broke"},
+        {"missing folder", folder.path("missing/out.png"), 16, nothing, "Unable to write image"},
+        {"too wide", folder.path("wide.png"), 1000001, nothing, "Image are too large"},
+        {"producer throws", folder.path("broken.png"), 16, throwing, "row source broke"},
     };
     int slotsBefore = availableFileSlots();
     for (const auto& c : cases) {
@@ -91,9 +91,9 @@ TEST(ImageWriter, FailuresAreLoggedWithThePathAndLeaveNoFile) {
 TEST(ImageWriter, WritePngThrowsTheReason) {
     TempFolder folder;
     auto nothing = [](std::uint32_t, std::vector<RGBA>&) {};
-    EXPECT_THROW(ImageWriter(1, 1000001).writePng(folder.file("high.png"), nothing), std::runtime_error);
+    EXPECT_THROW(ImageWriter(1, 1000001).writePng(folder.path("high.png"), nothing), std::runtime_error);
     try {
-        ImageWriter(1, 1).writePng(folder.file("no/such/dir.png"), nothing);
+        ImageWriter(1, 1).writePng(folder.path("no/such/dir.png"), nothing);
         FAIL();
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Unable to write image");
@@ -104,7 +104,7 @@ TEST(ImageWriter, HoldsAnOpenFileSlotWhileWriting) {
     TempFolder folder;
     int before = availableFileSlots();
     int during = -1;
-    ImageWriter(4, 2).write(folder.file("slot.png"),
+    ImageWriter(4, 2).write(folder.path("slot.png"),
                             [&](std::uint32_t, std::vector<RGBA>&) { during = availableFileSlots(); });
     EXPECT_EQ(during, before - 1);
     EXPECT_EQ(availableFileSlots(), before);

@@ -111,13 +111,13 @@ TEST(RegionComposition, WholeDirectMovesPixelBlocksIntoSlots) {
 
 TEST(RegionComposition, PerRegionWritesOnePngPerRegionWithPixels) {
     TempFolder folder;
-    auto settings = settingsFor(PerRegion, folder.path().string());
+    auto settings = settingsFor(PerRegion, folder.root().string());
     ProgressSum progress(*settings);
     RegionChunks region(settings);
     region.chunks = {chunkResult(-31, 2), std::make_shared<ChunkRenderData>()};
     auto result = region.renderRegion(-1, 0);
     EXPECT_FALSE(result->imageFailed);
-    DecodedPng png = readPng(folder.file("r.-1.0.png"));
+    DecodedPng png = readPng(folder.path("r.-1.0.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 512u);
     EXPECT_EQ(png.height, 512u);
@@ -128,13 +128,13 @@ TEST(RegionComposition, PerRegionWritesOnePngPerRegionWithPixels) {
     RegionChunks empty(settings);
     empty.chunks = {std::make_shared<ChunkRenderData>()};
     empty.renderRegion(4, 4);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("r.4.4.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("r.4.4.png")));
     EXPECT_EQ(progress.sum, 2);
 }
 
 TEST(RegionComposition, PerRegionReportsAPngThatCannotBeWritten) {
     TempFolder folder;
-    auto settings = settingsFor(PerRegion, folder.file("missing/folder"));
+    auto settings = settingsFor(PerRegion, folder.path("missing/folder"));
     RegionChunks region(settings);
     region.chunks = {chunkResult(0, 0)};
     EXPECT_TRUE(region.renderRegion(0, 0)->imageFailed);
@@ -145,7 +145,7 @@ namespace {
 // Renders regions rx -3..2 (rz 0) in the given layout; every region has chunk (0, 0) of
 // itself and one region misses entirely.
 DecodedPng renderSpan(ImageType type, const TempFolder& folder) {
-    auto settings = settingsFor(type, folder.file("world.png"));
+    auto settings = settingsFor(type, folder.path("world.png"));
     WorldRender world(settings);
     for (int rx = -3; rx <= 2; ++rx) {
         if (rx == 0) continue;
@@ -154,7 +154,7 @@ DecodedPng renderSpan(ImageType type, const TempFolder& folder) {
         world.addRegion(region.renderRegion(rx, 0));
     }
     EXPECT_EQ(world.renderImage(), WorldRender::ImageResult::Written);
-    return readPng(folder.file("world.png"));
+    return readPng(folder.path("world.png"));
 }
 
 } // namespace
@@ -207,16 +207,16 @@ TEST(WholeImage, KeepsTheFirstResultAndSkipsEmptyOnes) {
 TEST(WholeImage, NothingIsWrittenWithoutData) {
     TempFolder folder;
     for (ImageType type : {Whole, PerRegion}) {
-        auto settings = settingsFor(type, folder.file("none.png"));
+        auto settings = settingsFor(type, folder.path("none.png"));
         WorldRender world(settings);
         EXPECT_EQ(world.renderImage(), WorldRender::ImageResult::NotNeeded);
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.file("none.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("none.png")));
 }
 
 TEST(WholeImage, WholeDirectReportsChunksAsItsRowsAreWritten) {
     TempFolder folder;
-    auto settings = settingsFor(WholeDirect, folder.file("direct.png"));
+    auto settings = settingsFor(WholeDirect, folder.path("direct.png"));
     ProgressSum progress(*settings);
     WorldRender world(settings);
     RegionChunks region(settings);
@@ -228,7 +228,7 @@ TEST(WholeImage, WholeDirectReportsChunksAsItsRowsAreWritten) {
 
 TEST(WholeImage, AnUnwritableOutputIsAFailure) {
     TempFolder folder;
-    auto settings = settingsFor(TinyRegion, folder.file("missing/world.png"));
+    auto settings = settingsFor(TinyRegion, folder.path("missing/world.png"));
     WorldRender world(settings);
     RegionChunks region(settings);
     world.addRegion(region.renderRegion(0, 0));

@@ -1,7 +1,7 @@
 #include "render/RenderSetup.h"
 
 #include "support/LogCapture.h"
-#include "support/TempFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,8 @@ TEST(RenderSetup, ImageTypeTextsAreExact) {
 }
 
 TEST(RenderSetup, LoadsTheNamedColourFileAndReadsTheImageType) {
-    std::string path = writeTempFile("settings_colors.conf", "minecraft:stone = 7d7d7d\n");
+    TempFolder folder;
+    std::string path = folder.file("settings_colors.conf", "minecraft:stone = 7d7d7d\n");
     LogCapture log;
     RenderSetup setup = readRenderSetup(
         {{"threads", 2}, {"colors", path}, {"imageType", std::string("map")}, {"opaque", true}});

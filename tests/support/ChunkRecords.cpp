@@ -1,7 +1,7 @@
 #include "support/ChunkRecords.h"
 
-#include "anvil/Inflate.h"
-#include "anvil/WholeFile.h"
+#include "io/Inflate.h"
+#include "io/WholeFile.h"
 #include "common/Path.h"
 
 std::vector<std::uint8_t> readChunkRecord(const std::string& name) {

@@ -2,10 +2,8 @@
 
 #include <zlib.h>
 
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 std::vector<std::uint8_t> deflateBytes(VectorView input, int windowBits, int level) {
     z_stream stream{};
@@ -26,17 +24,4 @@ std::vector<std::uint8_t> deflateBytes(VectorView input, int windowBits, int lev
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter = 0;
-    folder = std::filesystem::temp_directory_path() /
-             ("cartolux-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }

@@ -1,8 +1,8 @@
 #include "support/RegionBuilder.h"
 
-#include "anvil/Inflate.h"
-#include "anvil/Lz4BlockStream.h"
-#include "anvil/XxHash32.h"
+#include "io/Inflate.h"
+#include "io/Lz4BlockStream.h"
+#include "io/XxHash32.h"
 #include "support/Deflate.h"
 #include "support/NbtBuilder.h"
 

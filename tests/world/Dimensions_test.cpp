@@ -1,7 +1,7 @@
 #include "world/Dimensions.h"
 
 #include "common/Path.h"
-#include "world/WorldFolders.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -47,7 +47,7 @@ TEST(ParseDimensionFolderName, ReadsTheNumberAfterDimLikeStoi) {
     for (const auto& c : cases) EXPECT_EQ(parseDimensionFolderName(c.name), c.expected) << c.name;
 }
 
-class DimensionIdsTest : public WorldFoldersTest {};
+class DimensionIdsTest : public TempFolderTest {};
 
 TEST_F(DimensionIdsTest, ClassicFoldersGiveTheirIds) {
     for (const char* name : {"region", "DIM-1", "DIM1", "DIM7", "DIM1_old"}) folder(joinPath("w", name));
@@ -95,7 +95,7 @@ TEST_F(DimensionIdsTest, MissingFolderOrFileGivesNoIds) {
     EXPECT_THAT(dimensionIds(folder("empty")), IsEmpty());
 }
 
-class DimensionFolderTest : public WorldFoldersTest {};
+class DimensionFolderTest : public TempFolderTest {};
 
 TEST_F(DimensionFolderTest, PrefersTheClassicFolderAndFallsBackToTheNamespacedOne) {
     const std::string w = path("w");
@@ -126,7 +126,7 @@ TEST_F(DimensionFolderTest, PrefersTheClassicFolderAndFallsBackToTheNamespacedOn
          joinPath(w, "DIM2", "region")},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(root / "w");
+        std::filesystem::remove_all(root() / "w");
         for (const auto& f : c.folders) folder(f);
         EXPECT_EQ(dimensionFolder(w, c.id), c.expected) << c.what;
     }

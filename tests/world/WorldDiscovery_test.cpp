@@ -2,7 +2,7 @@
 
 #include "common/Path.h"
 #include "world/InstallPaths.h"
-#include "world/WorldFolders.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -46,7 +46,7 @@ std::vector<std::string> afterN(const std::vector<std::string>& list, std::size_
 
 } // namespace
 
-class FindWorldsTest : public WorldFoldersTest {};
+class FindWorldsTest : public TempFolderTest {};
 
 TEST_F(FindWorldsTest, ListsEveryJavaSaveBeforeEveryBedrockWorld) {
     ScopedEnv home("HOME", path());
@@ -97,7 +97,7 @@ TEST(InstallPaths, GetEnvGivesEmptyTextForUnsetVariables) {
     EXPECT_EQ(getEnv("CARTOLUX_SET"), "value");
 }
 
-class ListSubfoldersTest : public WorldFoldersTest {};
+class ListSubfoldersTest : public TempFolderTest {};
 
 TEST_F(ListSubfoldersTest, ListsFoldersOnlyWithTheirFullPaths) {
     const auto a = folder("saves/a");
@@ -111,7 +111,7 @@ TEST_F(ListSubfoldersTest, MissingPathOrFileGivesAnEmptyList) {
     EXPECT_THAT(listSubfolders(file("plain-file")), IsEmpty());
 }
 
-class ClassifyFolderTest : public WorldFoldersTest {};
+class ClassifyFolderTest : public TempFolderTest {};
 
 // Each case lays out one folder ("w") and names what it holds.
 TEST_F(ClassifyFolderTest, RecognisesWorldRegionAndDbFolders) {
@@ -141,7 +141,7 @@ TEST_F(ClassifyFolderTest, RecognisesWorldRegionAndDbFolders) {
         {"other namespace", {"w/dimensions/somemod/overworld/region"}, {}, NoWorld},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(root / "w");
+        std::filesystem::remove_all(root() / "w");
         for (const auto& f : c.folders) folder(f);
         for (const auto& f : c.files) file(f);
         EXPECT_EQ(classifyFolder(path("w")), c.expected) << c.what;

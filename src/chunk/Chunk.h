@@ -8,10 +8,10 @@
 // A cell whose index is not below the palette's size names no block (noPaletteEntry is
 // used for that on purpose); readers check the index before looking it up.
 
-#include "anvil/BlockCell.h"
-#include "anvil/ChunkSection.h"
-#include "anvil/PaletteKind.h"
-#include "anvil/SectionMap.h"
+#include "chunk/BlockCell.h"
+#include "chunk/ChunkSection.h"
+#include "chunk/PaletteKind.h"
+#include "chunk/SectionMap.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "anvil/V.h"
+#include "anvil/formats/V.h"
 
-#include "anvil/ByteArray.h"
+#include "anvil/formats/ByteArray.h"
 
 #include <algorithm>
 #include <array>

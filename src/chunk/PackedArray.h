@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-namespace anvil {
+namespace chunk {
 
 enum class Packing { Spanning, NonSpanning };
 
@@ -101,4 +101,4 @@ std::size_t unpackEntries(std::span<const std::int64_t> words, unsigned bits, st
     else return detail::unpackNonSpanning(words, bits, capacity, emit);
 }
 
-}  // namespace anvil
+}  // namespace chunk

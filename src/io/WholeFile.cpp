@@ -1,4 +1,4 @@
-#include "anvil/WholeFile.h"
+#include "io/WholeFile.h"
 
 #include "common/FileSlots.h"
 

@@ -1,6 +1,6 @@
-#include "anvil/Lz4BlockStream.h"
+#include "io/Lz4BlockStream.h"
 
-#include "anvil/XxHash32.h"
+#include "io/XxHash32.h"
 #include "common/ByteOrder.h"
 
 #include <lz4.h>

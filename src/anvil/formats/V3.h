@@ -10,7 +10,7 @@
 // even i). "HeightMap" holds 256 ints, column (x, z) at z * 16 + x. The chunk's palette
 // holds numeric values: bits 0-11 block id, bits 12-15 data value.
 
-#include "anvil/V.h"
+#include "anvil/formats/V.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "anvil/V3.h"
+#include "anvil/formats/V3.h"
 
-#include "anvil/ByteArray.h"
+#include "anvil/formats/ByteArray.h"
 
 #include <array>
 

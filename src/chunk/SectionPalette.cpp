@@ -1,8 +1,8 @@
-#include "anvil/SectionPalette.h"
+#include "chunk/SectionPalette.h"
 
 #include <algorithm>
 
-namespace anvil {
+namespace chunk {
 
 namespace {
 
@@ -58,4 +58,4 @@ BlockCell SectionPalette::singleCell() {
     return BlockCell{translation[0]};
 }
 
-}  // namespace anvil
+}  // namespace chunk

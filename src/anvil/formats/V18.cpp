@@ -1,6 +1,6 @@
-#include "anvil/V18.h"
+#include "anvil/formats/V18.h"
 
-#include "anvil/HeightMap.h"
+#include "anvil/formats/HeightMap.h"
 
 namespace anvil {
 
@@ -25,7 +25,7 @@ bool V18::visitTag(const NBT::Tag& tag) {
         if (tag.is(NBT::TagType::End)) {
             inHeightmaps = false;
         } else if (tag.isNamed("WORLD_SURFACE")) {
-            heights = unpackHeights(tag.get<std::vector<std::int64_t>>(), Packing::NonSpanning);
+            heights = unpackHeights(tag.get<std::vector<std::int64_t>>(), chunk::Packing::NonSpanning);
             haveHeights = true;
         }
         return true;
@@ -90,7 +90,7 @@ void V18::finishSection() {
         setUniform(sectionPalette.singleCell());
         addSection();
     } else if (sectionPalette.size() > 1) {
-        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), Packing::NonSpanning, newCells());
+        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), chunk::Packing::NonSpanning, newCells());
         addSection();
     }
     endSection();

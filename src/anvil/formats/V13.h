@@ -7,20 +7,20 @@
 // "Heightmaps"/"WORLD_SURFACE" packs 256 heights the same way. Until 1.15 (V13) an entry
 // may span two longs; from 1.16 (V16) entries never span.
 
-#include "anvil/PackedArray.h"
-#include "anvil/SectionPalette.h"
-#include "anvil/V.h"
+#include "chunk/PackedArray.h"
+#include "chunk/SectionPalette.h"
+#include "anvil/formats/V.h"
 
 namespace anvil {
 
 class V13 : public V {
 public:
-    explicit V13(Chunk& chunk) : V13(chunk, Packing::Spanning) {}
+    explicit V13(Chunk& chunk) : V13(chunk, chunk::Packing::Spanning) {}
     using V::visit;
     bool visit(const NBT::Tag& tag) override;
 
 protected:
-    V13(Chunk& chunk, Packing packing);
+    V13(Chunk& chunk, chunk::Packing packing);
 
 private:
     bool visitTag(const NBT::Tag& tag);
@@ -28,8 +28,8 @@ private:
     bool visitSection(const NBT::Tag& tag);
     void finishSection();
 
-    const Packing packing;
-    SectionPalette sectionPalette;
+    const chunk::Packing packing;
+    chunk::SectionPalette sectionPalette;
     NBT::Value states;
     bool haveStates = false;
     std::int32_t sectionsRemaining = 0;
@@ -39,7 +39,7 @@ private:
 
 class V16 : public V13 {
 public:
-    explicit V16(Chunk& chunk) : V13(chunk, Packing::NonSpanning) {}
+    explicit V16(Chunk& chunk) : V13(chunk, chunk::Packing::NonSpanning) {}
 };
 
 }  // namespace anvil

@@ -1,4 +1,4 @@
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 // no mapping between them. `other` is the later copy and wins (its sections, palette and
 // kind); only a copy without any palette (kind Unset) never replaces one that has one.
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -8,8 +8,8 @@
 //   2834 (21w37a, 1.18) and above          V18  "block_states" per section; from 21w43a
 //                                               lower-case names at the root and "yPos"
 
-#include "anvil/Chunk.h"
-#include "anvil/V.h"
+#include "chunk/Chunk.h"
+#include "anvil/formats/V.h"
 #include "common/VectorView.h"
 
 #include <memory>

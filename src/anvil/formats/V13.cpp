@@ -1,10 +1,10 @@
-#include "anvil/V13.h"
+#include "anvil/formats/V13.h"
 
-#include "anvil/HeightMap.h"
+#include "anvil/formats/HeightMap.h"
 
 namespace anvil {
 
-V13::V13(Chunk& chunk, Packing packing) : V(chunk), packing(packing), sectionPalette(chunk) {
+V13::V13(Chunk& chunk, chunk::Packing packing) : V(chunk), packing(packing), sectionPalette(chunk) {
     chunk.setPaletteKind(PaletteKind::BlockNames);
 }
 

@@ -1,4 +1,4 @@
-#include "anvil/Inflate.h"
+#include "io/Inflate.h"
 
 #include <zlib.h>
 

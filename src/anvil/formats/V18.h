@@ -12,8 +12,8 @@
 // Records of the 1.18 snapshots that still have "Level" and "Sections", or the
 // "Palette"/"BlockStates" names of 1.16, are read as well.
 
-#include "anvil/SectionPalette.h"
-#include "anvil/V.h"
+#include "chunk/SectionPalette.h"
+#include "anvil/formats/V.h"
 
 namespace anvil {
 
@@ -30,7 +30,7 @@ private:
     void finishSection();
     void finishChunk();
 
-    SectionPalette sectionPalette;
+    chunk::SectionPalette sectionPalette;
     NBT::Value states;
     std::int32_t sectionsRemaining = 0;
     std::int32_t paletteRemaining = 0;

@@ -6,7 +6,7 @@
 // no cells at all: an empty `cells` stands for 4096 copies of `fill`. Everything else
 // holds its 4096 cells; read them through cell(), which knows both forms.
 
-#include "anvil/BlockCell.h"
+#include "chunk/BlockCell.h"
 
 #include <cstddef>
 #include <cstdint>

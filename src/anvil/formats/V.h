@@ -7,7 +7,7 @@
 // V is also the base of the format visitors: they share the chunk being filled, the
 // section being built, with its light arrays, and the count of open compounds.
 
-#include "anvil/Chunk.h"
+#include "chunk/Chunk.h"
 #include "nbt/Visitor.h"
 
 #include <cstdint>

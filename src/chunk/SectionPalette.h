@@ -4,8 +4,8 @@
 // adds it). Sections since 1.13 store one index per cell into their own palette, packed
 // into 64-bit words (see PackedArray.h).
 
-#include "anvil/Chunk.h"
-#include "anvil/PackedArray.h"
+#include "chunk/Chunk.h"
+#include "chunk/PackedArray.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace anvil {
+namespace chunk {
 
 class SectionPalette {
 public:
@@ -55,4 +55,4 @@ private:
 // word) as well as 12-bit ones: palettes of at most 2048 entries are written with 11.
 unsigned blockStateWidth(std::size_t words, std::size_t paletteSize, Packing packing);
 
-}  // namespace anvil
+}  // namespace chunk

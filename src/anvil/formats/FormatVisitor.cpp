@@ -1,8 +1,8 @@
-#include "anvil/FormatVisitor.h"
+#include "anvil/formats/FormatVisitor.h"
 
-#include "anvil/V13.h"
-#include "anvil/V18.h"
-#include "anvil/V3.h"
+#include "anvil/formats/V13.h"
+#include "anvil/formats/V18.h"
+#include "anvil/formats/V3.h"
 #include "nbt/Parser.h"
 
 namespace anvil {

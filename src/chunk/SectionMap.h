@@ -5,7 +5,7 @@
 // hashing. Only the map's own nodes are pointed at: node addresses survive rehashing and
 // moves of the map, and a copy points at its own nodes again.
 
-#include "anvil/ChunkSection.h"
+#include "chunk/ChunkSection.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "anvil/XxHash32.h"
+#include "io/XxHash32.h"
 
 #include "common/ByteOrder.h"
 
