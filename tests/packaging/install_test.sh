@@ -6,7 +6,7 @@
 set -uo pipefail
 build="$(cd "$1/.." && pwd)"
 demo="$(cd "$2/../.." && pwd)/data/demo-world"
-work="$(mktemp -d)"
+work="$(cd "$(mktemp -d)" && pwd -P)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
