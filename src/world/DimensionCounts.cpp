@@ -34,7 +34,9 @@ std::int64_t countRegionChunks(const std::string& regionFolder) {
 
 DimensionList javaDimensions(const std::string& world) {
     DimensionList dimensions;
+    std::set<int> seen; // DIM1 and DIM1_old both give 1, and 1 names one folder
     for (int id : dimensionIds(world)) {
+        if (!seen.insert(id).second) continue;
         const std::int64_t count = countRegionChunks(dimensionFolder(world, id));
         if (count != 0) dimensions.emplace_back(id, count);
     }

@@ -19,7 +19,7 @@ using DimensionList = std::vector<std::pair<std::int32_t, std::int64_t>>; // id,
 
 std::int64_t countRegionChunks(const std::string& regionFolder);
 
-// In the order of dimensionIds.
+// In the order of dimensionIds, each id once.
 DimensionList javaDimensions(const std::string& world);
 
 // By id, ascending; files that fail to read count with the entries before the failure.

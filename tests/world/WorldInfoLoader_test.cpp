@@ -77,6 +77,7 @@ TEST_F(WorldInfoLoaderTest, JavaDimensionsAreNamedByTheirJavaIdsAndEmptyOnesLeft
     region("w/DIM1/region", 1);
     region("w/DIM7/region", 4);
     region("w/DIM9/region", 0);
+    region("w/DIM1_old/region", 8); // the same id: DIM1 is its folder
     auto info = loadWorldInfo(path("w"));
     EXPECT_EQ(info->edition, NoWorld); // no level.dat, but the dimensions are listed
     EXPECT_EQ(info->name, "");
