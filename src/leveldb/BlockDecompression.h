@@ -4,7 +4,8 @@
 //   0 stored, 1 Snappy (not supported), 2 zlib stream, 3 zstd (not supported),
 //   4 raw deflate (what Bedrock writes)
 // decompressBlock gives the block's bytes; an empty vector means failure, and the reason
-// is logged at error level.
+// is logged at error level. A block larger than maxBlockSize, stored or inflated, is
+// refused ("Block too large"), so a damaged block cannot take gigabytes.
 
 #include "common/VectorView.h"
 
@@ -13,9 +14,8 @@
 
 namespace LevelDB {
 
-// A block states no size of its own; deflate cannot expand data more than about 1032
-// times, and no writer makes blocks anywhere near this size.
-inline constexpr std::size_t maxBlockSize = std::size_t(256) << 20;
+// Bedrock's blocks inflate to a few hundred KB; no writer comes near this size.
+inline constexpr std::size_t maxBlockSize = std::size_t(64) << 20;
 
 std::vector<std::uint8_t> decompressBlock(std::uint8_t type, VectorView bytes);
 
