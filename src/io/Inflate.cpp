@@ -26,13 +26,14 @@ public:
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
 
-    // Inflates into the end of `output`, growing it, until the stream ends, fails or needs
-    // input that is not there.
-    void inflateInto(std::vector<std::uint8_t>& output) {
+    // Inflates into the end of `output`, growing it, until the stream ends, fails, needs
+    // input that is not there, or `output` holds maxOutput bytes.
+    void inflateInto(std::vector<std::uint8_t>& output, std::size_t maxOutput) {
         if (!ready) return;
         std::size_t step = std::max<std::size_t>(4096, static_cast<std::size_t>(stream.avail_in) * 4);
         std::size_t produced = output.size();
-        while (true) {
+        while (produced < maxOutput) {
+            step = std::min(step, maxOutput - produced);
             output.resize(produced + step);
             stream.next_out = output.data() + produced;
             stream.avail_out = static_cast<uInt>(step);
@@ -65,7 +66,7 @@ struct DecompressorDeleter {
 // libdeflate inflates a whole buffer at once, several times faster than zlib, but needs
 // room for all of the output. Gives false (and leaves the work to zlib) when the data is
 // damaged in any way, so damaged data yields exactly what zlib yields.
-bool inflateWhole(VectorView input, int windowBits, std::vector<std::uint8_t>& output) {
+bool inflateWhole(VectorView input, int windowBits, std::size_t maxOutput, std::vector<std::uint8_t>& output) {
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor) return false;
     std::size_t capacity = std::max<std::size_t>(64 * 1024, input.size() * 8);
@@ -76,7 +77,8 @@ bool inflateWhole(VectorView input, int windowBits, std::vector<std::uint8_t>& o
         std::size_t stated = size[0] | size[1] << 8 | size[2] << 16 | static_cast<std::size_t>(size[3]) << 24;
         capacity = std::clamp<std::size_t>(stated, 1, input.size() * 1032);
     }
-    for (int attempt = 0; attempt < 4; ++attempt, capacity *= 4) {
+    capacity = std::min(capacity, maxOutput);
+    for (int attempt = 0; attempt < 4; ++attempt, capacity = std::min(capacity * 4, maxOutput)) {
         output.resize(capacity);
         std::size_t read = 0, written = 0;
         libdeflate_result result;
@@ -93,7 +95,7 @@ bool inflateWhole(VectorView input, int windowBits, std::vector<std::uint8_t>& o
             output.resize(written);
             return true;
         }
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) break;
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity == maxOutput) break;
     }
     output.clear();
     return false;
@@ -102,19 +104,19 @@ bool inflateWhole(VectorView input, int windowBits, std::vector<std::uint8_t>& o
 
 } // namespace
 
-std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits) {
+std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t maxOutput) {
     std::vector<std::uint8_t> output;
     if (input.empty()) return output;
     InflateStream stream(input, windowBits);
-    stream.inflateInto(output);
+    stream.inflateInto(output, maxOutput);
     return output;
 }
 
-std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits) {
+std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits, std::size_t maxOutput) {
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
     std::vector<std::uint8_t> output;
-    if (wholeBufferAgrees(input, windowBits) && !input.empty() && inflateWhole(input, windowBits, output))
+    if (wholeBufferAgrees(input, windowBits) && !input.empty() && inflateWhole(input, windowBits, maxOutput, output))
         return output;
 #endif
-    return inflateStreaming(input, windowBits);
+    return inflateStreaming(input, windowBits, maxOutput);
 }

@@ -6,6 +6,7 @@
 
 #include "common/VectorView.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +14,12 @@ inline constexpr int gzipWindowBits = 31;
 inline constexpr int zlibWindowBits = 15;
 inline constexpr int rawDeflateWindowBits = -15;
 
-std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits = gzipWindowBits);
+// Output stops after maxOutput bytes: deflate expands data up to about 1032 times, so a
+// small damaged or hostile input could otherwise ask for gigabytes. A result of exactly
+// maxOutput bytes may have been cut.
+std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits = gzipWindowBits,
+                                       std::size_t maxOutput = SIZE_MAX);
 
 // The same through zlib's streaming inflater alone. inflateBytes gives the same bytes but
 // may take a faster path first.
-std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits);
+std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t maxOutput = SIZE_MAX);
