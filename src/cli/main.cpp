@@ -51,16 +51,16 @@ int run(int argc, char** argv) {
         std::printf("%s", usageText().c_str());
         return exitRendered;
     }
-    if (optionString(parsed.commandLine.options, "colors", "").empty()) {
-        std::fprintf(stderr, "cartolux-render: %s\n", missingColorFileMessage().c_str());
-        return exitFailure;
-    }
     startLogging();
     if (std::string problem = resolveDimensionName(parsed.commandLine); !problem.empty()) {
         std::fprintf(stderr, "cartolux-render: %s\n", problem.c_str());
         return exitFailure;
     }
     if (parsed.commandLine.info) return runInfoCommand(parsed.commandLine);
+    if (optionString(parsed.commandLine.options, "colors", "").empty()) {
+        std::fprintf(stderr, "cartolux-render: %s\n", missingColorFileMessage().c_str());
+        return exitFailure;
+    }
     std::atomic<bool> running = false;
     return runRenderCommand(parsed.commandLine, running);
 }
