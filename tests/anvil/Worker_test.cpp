@@ -168,4 +168,19 @@ TEST(AnvilWorker, NothingDrawnWritesNoImage) {
     EXPECT_FALSE(fs::exists(folder.path("world.png")));
 }
 
+// A stray region far from the others would make the whole image wider than a PNG may be:
+// the failure says how large and what to do instead.
+TEST(AnvilWorker, AnImageTooLargeIsExplained) {
+    TempFolder folder;
+    fs::path world = generatedWorld(folder);
+    writeRegion(world, 2000, 0, {modernRecord(64000, 0), modernRecord(64001, 0), modernRecord(64000, 1)});
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    EXPECT_EQ(run.failures[imageNotWrittenText], 1);
+    bool explained = false;
+    for (const auto& [text, count] : run.failures)
+        explained |= text.starts_with("Image of 1025024 x 512 pixels not written") && text.find("\"map\"") != std::string::npos;
+    EXPECT_TRUE(explained);
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
+}
+
 } // namespace
