@@ -41,7 +41,7 @@ public:
             int status = inflate(&stream, Z_NO_FLUSH);
             produced += step - stream.avail_out;
             if (produced > limit) {
-                output.clear();
+                std::vector<std::uint8_t>().swap(output);
                 return InflateStatus::TooLarge;
             }
             output.resize(produced);
@@ -112,6 +112,8 @@ Inflated inflateWithLibdeflate(VectorView input, int windowBits, std::size_t lim
     if (!decompressor) return result;
     for (std::size_t capacity = firstCapacity(input, windowBits, limit);;
          capacity = std::min(capacity * 4, limit)) {
+        // A failed attempt's bytes are not kept: freeing them first halves the peak memory.
+        std::vector<std::uint8_t>().swap(result.bytes);
         result.bytes.resize(capacity);
         std::size_t written = 0;
         libdeflate_result outcome = decompressInto(decompressor.get(), input, windowBits, result.bytes, written);
@@ -121,7 +123,7 @@ Inflated inflateWithLibdeflate(VectorView input, int windowBits, std::size_t lim
             return result;
         }
         if (outcome != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= limit) {
-            result.bytes.clear();
+            std::vector<std::uint8_t>().swap(result.bytes);
             if (outcome == LIBDEFLATE_INSUFFICIENT_SPACE) result.status = InflateStatus::TooLarge;
             return result;
         }
@@ -131,12 +133,15 @@ Inflated inflateWithLibdeflate(VectorView input, int windowBits, std::size_t lim
 
 // The verdict of two decoders: whichever read the data whole gives the content (sound
 // deflate data has only one), else it is too large when either found it so, else it is
-// damaged with zlib's bytes before the damage.
+// damaged with zlib's bytes before the damage. A decoder that went past the limit decides
+// alone: the other cannot read the same data whole within the limit.
 Inflated combine(Inflated zlib, Inflated other) {
     if (other.status == InflateStatus::Complete) return other;
     if (zlib.status == InflateStatus::Damaged && other.status == InflateStatus::TooLarge) return other;
     return zlib;
 }
+
+bool decided(const Inflated& result) { return result.status != InflateStatus::Damaged; }
 
 } // namespace
 
@@ -144,7 +149,7 @@ Inflated inflateWithStatus(VectorView input, int windowBits, std::size_t limit) 
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
     if (libdeflateMayJudge(input, windowBits)) {
         Inflated fast = inflateWithLibdeflate(input, windowBits, limit);
-        if (fast.status == InflateStatus::Complete) return fast;
+        if (decided(fast)) return fast;
         Inflated zlib = inflateWithZlib(input, windowBits, limit);
         if (zlib.status == InflateStatus::Complete) return zlib;
         return combine(std::move(zlib), std::move(fast));
@@ -156,7 +161,7 @@ Inflated inflateWithStatus(VectorView input, int windowBits, std::size_t limit) 
 Inflated inflateStreamingWithStatus(VectorView input, int windowBits, std::size_t limit) {
     Inflated zlib = inflateWithZlib(input, windowBits, limit);
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
-    if (zlib.status != InflateStatus::Complete && libdeflateMayJudge(input, windowBits))
+    if (!decided(zlib) && libdeflateMayJudge(input, windowBits))
         return combine(std::move(zlib), inflateWithLibdeflate(input, windowBits, limit));
 #endif
     return zlib;
