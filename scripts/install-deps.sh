@@ -9,6 +9,7 @@ packages=(
   libspdlog-dev libfmt-dev libpng-dev zlib1g-dev libglm-dev liblz4-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
+  help2man dpkg-dev file desktop-file-utils
 )
 # --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh); CI does no fuzzing.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -185,7 +185,8 @@ Options:
   -t, --type TEXT        image, image_direct (direct), region (map), chunk, tiny_chunk,
                          tiny_region (default image)
   -m, --mode TEXT        default, gray or color (default: block colours)
-  -c, --colors FILE      block colour file (default: blockcolor.conf beside the program)
+  -c, --colors FILE      block colour file (default: blockcolor.conf beside the program,
+                         else in ../share/cartolux from the program's folder)
   -s, --slice N          cut the world at height N (-2032 to 2031)
       --cave             show the floor of the first cave below the surface
       --night            darken blocks by their light level

@@ -5,23 +5,25 @@
 #include "cli/CommandLine.h"
 #include "cli/RenderCommand.h"
 #include "common/Log.h"
-#include "common/Path.h"
+#include "render/ColorFileSearch.h"
+#include "render/RenderSetup.h"
 
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
+#include <string>
 
 namespace {
 
-// The shipped colour file lies beside the executable.
-std::string defaultColorPath() {
-    std::error_code error;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return "blockcolor.conf";
-    return joinPath(executable.parent_path().string(), "blockcolor.conf");
+// Without "--colors" the shipped colour file is used; a run cannot go on without one.
+std::string missingColorFileMessage() {
+    std::string folders;
+    for (const auto& folder : colorFileFolders(runningExecutableFolder()))
+        folders += (folders.empty() ? "" : ", ") + folder;
+    return "no block colour file: " + std::string(defaultColorFile) + " is in none of [" + folders +
+           "]; name one with --colors FILE";
 }
 
 // The log goes to "log.txt" in the working directory, as for the interface; where that
@@ -37,7 +39,7 @@ void startLogging() {
 
 int run(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    CommandLineResult parsed = parseCommandLine(arguments, defaultColorPath());
+    CommandLineResult parsed = parseCommandLine(arguments, findShippedColorFile());
     if (!parsed.ok) {
         std::fprintf(stderr, "cartolux-render: %s\n\n%s", parsed.error.c_str(), usageText().c_str());
         return exitUsage;
@@ -45,6 +47,10 @@ int run(int argc, char** argv) {
     if (parsed.commandLine.help) {
         std::printf("%s", usageText().c_str());
         return exitRendered;
+    }
+    if (optionString(parsed.commandLine.options, "colors", "").empty()) {
+        std::fprintf(stderr, "cartolux-render: %s\n", missingColorFileMessage().c_str());
+        return exitFailure;
     }
     startLogging();
     std::atomic<bool> running = false;

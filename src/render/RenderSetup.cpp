@@ -1,5 +1,6 @@
 #include "render/RenderSetup.h"
 
+#include "render/ColorFileSearch.h"
 #include "render/RenderPasses.h"
 
 #include <spdlog/spdlog.h>
@@ -18,7 +19,7 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     auto settings = std::make_shared<RenderSettings>();
     std::string colorFile = options.contains("colors") ? optionString(options, "colors", "")
                                                         : std::string(defaultColorFile);
-    settings->colors.load(colorFile);
+    settings->colors.load(resolveColorFile(colorFile));
     if (settings->colors.colors().empty()) spdlog::warn("No colors found");
     settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
     return settings;

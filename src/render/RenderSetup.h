@@ -33,7 +33,8 @@ struct RenderSetup {
 // "threads", or the hardware thread count when absent; never below 1.
 int poolThreadCount(const Options& options);
 // Image type and block colours; the colour file is "colors", or defaultColorFile when the
-// key is absent (an empty "colors" text is an empty path, not the default).
+// key is absent (an empty "colors" text is an empty path, not the default). The default
+// name falls back to the shipped file when the working folder has none (resolveColorFile).
 std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options);
 PassValues readPassValues(const Options& options);
 // "default", then "slice", "cave", "opaque" or "blend", then by "mode": "gray", "color",
