@@ -69,7 +69,7 @@ BENCHMARK(decodeChunks<oneRecordOfEachFormat>)->Name("decodeChunksOfEachFormat")
 template <auto inflater> void inflateNewestChunks(benchmark::State& state) {
     const auto records = compressedRecords(newestRecords);
     for (auto _ : state)
-        for (const auto& record : records) benchmark::DoNotOptimize(inflater(record, zlibWindowBits));
+        for (const auto& record : records) benchmark::DoNotOptimize(inflater(record, zlibWindowBits, inflateLimit));
     report(state, inflatedRecords(newestRecords));
 }
 BENCHMARK(inflateNewestChunks<inflateBytes>)->Name("inflateNewestChunks");

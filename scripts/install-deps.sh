@@ -11,6 +11,10 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   help2man dpkg-dev file desktop-file-utils
 )
+# --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh); CI does no fuzzing.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,16 +2,41 @@
 
 #include "anvil/ChunkCompression.h"
 #include "anvil/RegionFileName.h"
+#include "io/Inflate.h"
 #include "io/WholeFile.h"
 #include "common/ByteOrder.h"
 #include "common/FileSlots.h"
 #include "common/Path.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t sectorSize = 4096;
 constexpr std::size_t headerSize = 2 * sectorSize;
 constexpr std::size_t recordHeaderSize = 5; // length and compression byte
+
+// Real region files hold a few MB (a region of 1024 large chunks about 30 MB). A body that
+// the header says is longer is not read whole: its records are read one at a time, so a
+// sparse or damaged file cannot make the reader hold gigabytes.
+constexpr std::uint64_t maxWholeBodySize = std::uint64_t{64} << 20;
+// The game writes a record inline only up to 255 sectors and moves longer ones to .mcc files.
+constexpr std::uint64_t maxRecordSectors = 255;
+
+// The end of the last sector that some present entry points at (an entry of count 0 still
+// reaches into its first sector).
+std::uint64_t referencedEnd(const std::vector<RegionEntry>& entries) {
+    std::uint64_t end = headerSize;
+    for (const RegionEntry& entry : entries) {
+        if (!entry.present()) continue;
+        std::uint64_t sectors = std::max<std::uint32_t>(entry.sectorCount(), 1);
+        end = std::max(end, (entry.sectorOffset() + sectors) * sectorSize);
+    }
+    return end;
+}
 
 bool readTable(std::ifstream& file, std::uint8_t (&table)[sectorSize]) {
     file.read(reinterpret_cast<char*>(table), sectorSize);
@@ -28,10 +53,28 @@ bool AnvilRegion::open(const std::string& regionFolder) {
     std::lock_guard lock(mutex);
     close();
     folder = regionFolder;
+    openError.clear();
+    // Only regular files: opening a named pipe would wait for a writer for ever.
+    if (!isRegularFile(path())) {
+        std::error_code error;
+        bool exists = std::filesystem::exists(path(), error);
+        openError = error ? error.message() : exists ? "not a regular file" : "cannot open it";
+        return false;
+    }
     FileSlot slot;
+    errno = 0;
     std::ifstream file(path(), std::ios::binary);
-    opened = file.is_open() && readHeader(file);
+    if (!file.is_open()) {
+        openError = errno != 0 ? std::strerror(errno) : "cannot open it";
+        return false;
+    }
+    opened = readHeader(file);
     return opened;
+}
+
+std::string AnvilRegion::error() const {
+    std::lock_guard lock(mutex);
+    return openError;
 }
 
 bool AnvilRegion::isOpen() const {
@@ -63,29 +106,40 @@ AnvilRegion::ChunkIterator AnvilRegion::end() const { return {&entries, entries.
 
 void AnvilRegion::readBody() {
     std::vector<std::uint8_t> bytes;
-    FileSlot slot;
-    std::ifstream file(path(), std::ios::binary | std::ios::ate);
-    std::streamoff size = file.is_open() && isRegularFile(path()) ? static_cast<std::streamoff>(file.tellg()) : 0;
-    if (size > static_cast<std::streamoff>(headerSize)) {
-        bytes.resize(static_cast<std::size_t>(size) - headerSize);
-        file.seekg(headerSize, std::ios::beg);
-        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(file.gcount()));
-    }
+    std::error_code error;
+    std::uint64_t fileSize = std::filesystem::file_size(path(), error);
+    std::uint64_t end = std::min(referencedEnd(entries), error ? headerSize : std::max(fileSize, headerSize));
+    wholeBody = end - headerSize <= maxWholeBodySize;
+    if (wholeBody) bytes = readFileRange(path(), headerSize, end - headerSize);
     body = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+}
+
+// For a body too long to read whole: the entry's sectors alone, as a body of their own in
+// which the record starts at the entry's own position.
+std::shared_ptr<ChunkData> AnvilRegion::readRecordAlone(const std::string& regionFolder,
+                                                        const RegionEntry& entry) const {
+    std::uint64_t sectors = std::clamp<std::uint64_t>(entry.sectorCount(), 1, maxRecordSectors);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        readFileRange(joinPath(regionFolder, regionFileName(x, z)), std::uint64_t{entry.sectorOffset()} * sectorSize,
+                      sectors * sectorSize));
+    RegionEntry atStart = entry;
+    atStart.location = 2 | (entry.location & 0xFF000000u); // cutRecord counts from sector 2
+    return cutRecord(std::move(bytes), atStart);
 }
 
 std::shared_ptr<ChunkData> AnvilRegion::readChunk(const RegionEntry& entry) {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::string externalFolder;
+    bool whole;
     {
         std::lock_guard lock(mutex);
         if (!opened || !entry.present()) return nullptr;
         if (!body) readBody();
         bytes = body;
         externalFolder = folder;
+        whole = wholeBody;
     }
-    auto chunk = cutRecord(std::move(bytes), entry);
+    auto chunk = whole ? cutRecord(std::move(bytes), entry) : readRecordAlone(externalFolder, entry);
     bool external = chunk && isExternalChunk(chunk->compression) && isKnownCompression(chunk->compression);
     if (external && !readExternalPayload(externalFolder, *chunk)) return nullptr;
     return chunk;
@@ -110,8 +164,9 @@ std::shared_ptr<ChunkData> AnvilRegion::cutRecord(std::shared_ptr<const std::vec
 
 // An external chunk's payload is the whole of its .mcc file, read under an open-file slot.
 bool AnvilRegion::readExternalPayload(const std::string& externalFolder, ChunkData& chunk) const {
+    // The payload cannot be longer than the document it holds.
     auto payload = std::make_shared<const std::vector<std::uint8_t>>(
-        readWholeFile(joinPath(externalFolder, externalChunkFileName(chunk.x, chunk.z))));
+        readWholeFile(joinPath(externalFolder, externalChunkFileName(chunk.x, chunk.z)), inflateLimit));
     if (payload->empty()) return false;
     chunk.data = VectorView(*payload);
     chunk.storage = std::move(payload);

@@ -8,7 +8,9 @@
 // The last sector may be cut short; a record is taken when its L bytes are in the file.
 //
 // Lifecycle: open reads the header; the first readChunk reads the whole body (everything
-// after the header) in one go, and later records are cut out of memory. The file itself is
+// after the header up to the end of the last sector the header points at) in one go, and
+// later records are cut out of memory. A body longer than a sane size is never held: its
+// records are then read one at a time. The file itself is
 // open only during those two reads, each under its own open-file slot, so a region never
 // keeps a slot while it waits for its loader, and loaders that need more files (external
 // chunks, images) can always get one.
@@ -35,8 +37,11 @@ public:
     AnvilRegion(std::int32_t x, std::int32_t z);
 
     // Reads the header of folder/r.X.Z.mca; true when both tables were read whole. Only
-    // then is the region open, and can records be read.
+    // then is the region open, and can records be read. A file that is not a regular file
+    // or cannot be opened is reported by error(); a short header is not an error (the game
+    // leaves empty region files).
     bool open(const std::string& folder);
+    std::string error() const; // why the last open could not open the file, or empty
     bool isOpen() const;
     bool hasChunk(std::int32_t chunkX, std::int32_t chunkZ) const;
     // The present entries, in slot order.
@@ -60,6 +65,7 @@ public:
 private:
     bool readHeader(std::ifstream& file);
     void readBody();
+    std::shared_ptr<ChunkData> readRecordAlone(const std::string& regionFolder, const RegionEntry& entry) const;
     void close();
     std::shared_ptr<ChunkData> cutRecord(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                          const RegionEntry& entry) const;
@@ -72,7 +78,9 @@ private:
     bool closePending = false;
     bool opened = false; // the header was read whole and the region is not closed
     std::string folder;
+    std::string openError;
     std::shared_ptr<const std::vector<std::uint8_t>> body;
+    bool wholeBody = true; // false: the body is too long to hold, records are read alone
 };
 
 class AnvilRegion::ChunkIterator {

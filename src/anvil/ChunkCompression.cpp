@@ -26,7 +26,10 @@ ChunkDecompression decompressChunk(const ChunkData& chunk, std::vector<std::uint
     switch (method(chunk.compression)) {
     case gzipCompression: document = inflateBytes(chunk.data, gzipWindowBits); break;
     case zlibCompression: document = inflateBytes(chunk.data, zlibWindowBits); break;
-    case noCompression: document.assign(chunk.data.begin(), chunk.data.end()); break;
+    case noCompression:
+        if (chunk.data.size() <= inflateLimit) document.assign(chunk.data.begin(), chunk.data.end());
+        else document.clear();
+        break;
     case lz4Compression: document = decodeLz4BlockStream(chunk.data); break;
     default: document.clear(); return ChunkDecompression::UnknownMethod;
     }

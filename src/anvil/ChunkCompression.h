@@ -23,7 +23,7 @@ inline constexpr std::uint8_t externalChunkFlag = 128;
 enum class ChunkDecompression {
     Done,              // the document is in the output
     UnknownMethod,     // the compression byte names no method this program reads
-    NothingDecoded,    // the payload gave no bytes (damaged, cut or empty)
+    NothingDecoded,    // the payload gave no bytes (damaged, cut, empty, or over inflateLimit)
 };
 
 bool isExternalChunk(std::uint8_t compression);

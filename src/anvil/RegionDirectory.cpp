@@ -27,12 +27,22 @@ void RegionDirectory::scan() {
     if (!fs::is_directory(status)) return;
 
     regions.clear();
+    skipped.clear();
     auto addRegionFile = [this](const fs::directory_entry& entry) {
         std::error_code statusError;
         fs::file_status entryStatus = entry.status(statusError);
-        throwUnlessNotFound("directory_entry::status", entry.path(), statusError);
         std::int32_t x, z;
-        if (fs::is_directory(entryStatus) || !parseRegionFileName(entry.path().filename().string(), x, z)) return;
+        if (!parseRegionFileName(entry.path().filename().string(), x, z)) return;
+        // A region file whose status cannot be read (a looping link) is named, not fatal.
+        if (statusError && !isNotFound(statusError)) {
+            skipped.push_back(entry.path().string() + ": " + statusError.message());
+            return;
+        }
+        if (fs::is_directory(entryStatus)) return;
+        if (!isRegionInsideWorld(x, z)) {
+            skipped.push_back(entry.path().string() + ": region coordinates beyond the world border");
+            return;
+        }
         regions.emplace(Key{x, z}, std::make_shared<AnvilRegion>(x, z));
     };
     for (fs::directory_iterator entry(path), end; entry != end;) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class RegionDirectory {
 public:
@@ -40,11 +41,14 @@ public:
     explicit RegionDirectory(std::string folder) : folder(std::move(folder)) {}
 
     // Rebuilds `regions` from the folder's file names (RegionFileName.h). File-system
-    // errors other than "not found" are thrown as std::filesystem::filesystem_error.
+    // errors of the folder other than "not found" are thrown as
+    // std::filesystem::filesystem_error. Region files whose status cannot be read, and
+    // names with coordinates outside any world, are left out and listed in `skipped`.
     void scan();
     Iterator begin();
     Iterator end();
 
     std::string folder;
     Regions regions;
+    std::vector<std::string> skipped; // "file: reason", one per file left out by scan()
 };

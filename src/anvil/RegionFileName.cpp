@@ -39,3 +39,8 @@ bool parseRegionFileName(std::string_view name, std::int32_t& x, std::int32_t& z
     return parseLeadingInt(name.substr(first + 1, second - first - 1), x) &&
            parseLeadingInt(name.substr(second + 1, third - second - 1), z);
 }
+
+bool isRegionInsideWorld(std::int32_t x, std::int32_t z) {
+    return x >= -maxRegionCoordinate && x <= maxRegionCoordinate && z >= -maxRegionCoordinate &&
+           z <= maxRegionCoordinate;
+}

@@ -16,3 +16,9 @@
 std::string regionFileName(std::int32_t x, std::int32_t z);
 
 bool parseRegionFileName(std::string_view name, std::int32_t& x, std::int32_t& z);
+
+// The game's world border stops at 30,000,000 blocks from the origin: 1,875,000 chunks or
+// 58,594 regions. A name with coordinates beyond that is no region of a world (and would
+// overflow the arithmetic of chunk and pixel positions).
+inline constexpr std::int32_t maxRegionCoordinate = 58594;
+bool isRegionInsideWorld(std::int32_t x, std::int32_t z);

@@ -3,6 +3,8 @@
 #include "chunk/Chunk.h"
 #include "anvil/ChunkDecoder.h"
 #include "anvil/RegionDirectory.h"
+#include "anvil/RegionFileName.h"
+#include "common/Path.h"
 #include "render/ChunkRender.h"
 #include "render/RegionChunks.h"
 #include "render/TimeIt.h"
@@ -87,6 +89,12 @@ void logFailure(Statistics& stats, const std::string& kind, const std::string& p
 
 std::string coordinates(std::int32_t x, std::int32_t z) { return fmt::format("{} {}", x, z); }
 
+// A region file left out of the map: named with the reason, logged and counted.
+void reportSkippedFile(Statistics& stats, const std::string& text) {
+    spdlog::error("Region file not read: {}", text);
+    stats.addFailure("Region file not read: " + text);
+}
+
 } // namespace
 
 std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
@@ -99,6 +107,7 @@ std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
             stats.addTime(Statistics::Timer::Render,
                           timeIt([&] { result = renderChunk(*settings, chunk, pipeline); }));
             if (result->imageFailed) stats.addFailure(imageNotWrittenText);
+            ++chunksDrawn;
         } else {
             stats.count(Statistics::Counter::EmptyChunks);
         }
@@ -120,6 +129,7 @@ std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared
             stats.addTime(Statistics::Timer::RenderRegion,
                           timeIt([&] { result = chunks.renderRegion(region->x, region->z); }));
             firstAdvance.emit(region->chunkCount);
+            chunksDrawn += region->chunkCount;
             region->release();
             return readyFuture(result);
         }
@@ -139,6 +149,7 @@ std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared
                               timeIt([&] { result = renderChunk(*settings, unread, pipeline); }));
                 chunkResults.push_back(readyFuture(result));
                 firstAdvance.emit(1);
+                ++chunksDrawn;
             } else if (secondCount < pool.activeCount()) {
                 chunkResults.push_back(readyFuture(processChunk(*record)));
             } else {
@@ -181,6 +192,7 @@ std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, Regi
 
 void Worker::run(const std::string& worldPath, const std::string& outputPath, int /*dimension*/) {
     running->store(true);
+    chunksDrawn = 0;
     settings->output = outputPath;
     try {
         renderWorld(worldPath);
@@ -199,12 +211,15 @@ void Worker::renderWorld(const std::string& regionFolder) {
 
     stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
         for (const auto& region : directory) {
+            if (std::string error = region->error(); !error.empty())
+                reportSkippedFile(stats, fmt::format("{}: {}", joinPath(regionFolder, regionFileName(region->x, region->z)), error));
             if (region->chunkCount == 0) continue;
             addFirstTotal(region->chunkCount);
             addSecondTotal(region->chunkCount);
             lonely.markIfLonelyRegion({region->x, region->z}, *region);
         }
     }));
+    for (const std::string& skipped : directory.skipped) reportSkippedFile(stats, skipped);
 
     RegionGate gate(pool.threadCount() + 2);
     std::vector<std::future<std::future<RegionResult>>> regionJobs;
@@ -234,9 +249,13 @@ void Worker::renderWorld(const std::string& regionFolder) {
     }
     firstFinished.emit();
     if (!keepRunning()) return;
-    WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
-    stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = world.renderImage(); }));
-    if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
+    // A picture of nothing would pass for a map of the world.
+    if (chunksDrawn > 0) {
+        WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
+        stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = world.renderImage(); }));
+        if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
+        if (!world.problem.empty()) stats.addFailure(world.problem);
+    }
     secondFinished.emit();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -14,15 +15,24 @@ struct OptionDefinition {
     char shortName; // 0: long form only
     std::string_view longName;
     Takes takes;
+    int minimum = std::numeric_limits<int>::min(); // the range of a number
+    int maximum = std::numeric_limits<int>::max();
 };
+
+// More threads than this only queue for the same processors; a world is at most 4064 blocks
+// high (-2032 to 2031); a height line is drawn every 1 to 255 blocks.
+constexpr int maxThreads = 256;
+constexpr int minSlice = -2032;
+constexpr int maxSlice = 2031;
 
 constexpr std::array optionDefinitions = {
     OptionDefinition{'d', "dimension", Takes::Text}, OptionDefinition{'t', "type", Takes::Text},
     OptionDefinition{'m', "mode", Takes::Text},        OptionDefinition{'c', "colors", Takes::Text},
-    OptionDefinition{'s', "slice", Takes::Number},     OptionDefinition{0, "cave", Takes::Nothing},
+    OptionDefinition{'s', "slice", Takes::Number, minSlice, maxSlice},
+    OptionDefinition{0, "cave", Takes::Nothing},
     OptionDefinition{0, "night", Takes::Nothing},      OptionDefinition{0, "opaque", Takes::Nothing},
-    OptionDefinition{0, "height-gradient", Takes::Nothing}, OptionDefinition{0, "height-line", Takes::Number},
-    OptionDefinition{'j', "threads", Takes::Number},   OptionDefinition{'q', "quiet", Takes::Nothing},
+    OptionDefinition{0, "height-gradient", Takes::Nothing}, OptionDefinition{0, "height-line", Takes::Number, 1, 255},
+    OptionDefinition{'j', "threads", Takes::Number, 1, maxThreads}, OptionDefinition{'q', "quiet", Takes::Nothing},
     OptionDefinition{'h', "help", Takes::Nothing},      OptionDefinition{0, "info", Takes::Nothing},
     OptionDefinition{0, "json", Takes::Nothing},
 };
@@ -76,6 +86,9 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     if (option.takes == Takes::Number) {
         number = parseNumber(value);
         if (!number) return "option " + name + " needs a whole number, not \"" + value + "\"";
+        if (*number < option.minimum || *number > option.maximum)
+            return "option " + name + " must be from " + std::to_string(option.minimum) + " to " +
+                   std::to_string(option.maximum) + ", not " + value;
     }
     std::string_view key = option.longName;
     if (key == "dimension") return applyDimension(value, line);
@@ -85,7 +98,10 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     } else if (key == "mode") {
         if (!isOneOf(value, modes)) return "unknown mode \"" + value + "\"";
         line.options["mode"] = value;
-    } else if (key == "colors") line.options["colors"] = value;
+    } else if (key == "colors") {
+        if (value.empty()) return "option --colors needs a file name";
+        line.options["colors"] = value;
+    }
     else if (key == "slice") line.options["slice"] = *number;
     else if (key == "cave") line.options["cave"] = true;
     else if (key == "night") line.options["night"] = true;
@@ -169,6 +185,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
         else result.error = line.info ? "WORLD is required" : "WORLD and OUTPUT are required";
         return result;
     }
+    if (positional[0].empty() || (!line.info && positional[1].empty())) {
+        result.error = positional[0].empty() ? "WORLD is empty" : "OUTPUT is empty";
+        return result;
+    }
     line.world = positional[0];
     if (!line.info) line.output = positional[1];
     if (!line.options.contains("colors")) line.options["colors"] = defaultColors;
@@ -193,13 +213,13 @@ Options:
   -m, --mode TEXT        default, gray or color (default: block colours)
   -c, --colors FILE      block colour file (default: blockcolor.conf beside the program,
                          else in ../share/cartolux from the program's folder)
-  -s, --slice N          cut the world at height N
+  -s, --slice N          cut the world at height N (-2032 to 2031)
       --cave             show the floor of the first cave below the surface
       --night            darken blocks by their light level
       --opaque           draw every block fully opaque
       --height-gradient  darken blocks with depth
       --height-line N    draw a height line every N blocks (1 to 255)
-  -j, --threads N        number of worker threads (default: all processors)
+  -j, --threads N        number of worker threads, 1 to 256 (default: all processors)
   -q, --quiet            no progress bars and no report
   -h, --help             show this text
       --info             print the world's summary and its dimensions (id, name,

@@ -2,6 +2,7 @@
 
 #include "anvil/Worker.h"
 #include "cli/ProgressBars.h"
+#include "render/BlockColorTable.h"
 #include "render/ImageType.h"
 #include "render/RenderSetup.h"
 #include "world/RenderTarget.h"
@@ -9,7 +10,11 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +46,38 @@ std::string checkOutput(const std::string& output, ImageType type) {
     return {};
 }
 
+// The block colours are loaded once more here, so that a file that is damaged or holds no
+// colours stops the run with its name and line before any rendering.
 std::string checkColors(const Options& options) {
     std::string path = optionString(options, "colors", defaultColorFile);
-    std::ifstream file(path);
-    if (!file) return fmt::format("cannot read the block colour file {}", path);
+    BlockColorTable table;
+    if (!table.load(path)) return fmt::format("cannot read the block colour file: {}", table.error);
+    if (table.colors().empty()) return fmt::format("the block colour file {} holds no colours", path);
+    return {};
+}
+
+// The program never writes into a world: not even a picture may land inside its folder.
+std::string checkOutsideWorld(const std::string& world, const std::string& output) {
+    std::error_code error;
+    fs::path worldPath = fs::weakly_canonical(world, error);
+    fs::path outputPath = fs::weakly_canonical(output, error);
+    if (error) return {};
+    auto [worldEnd, outputAt] = std::mismatch(worldPath.begin(), worldPath.end(), outputPath.begin(), outputPath.end());
+    if (worldEnd != worldPath.end()) return {};
+    return fmt::format("refusing to write {} inside the world folder {}: the world's files are never written", output,
+                       world);
+}
+
+// Write permission of the picture (or of the folder that will receive it), found before
+// the render rather than after it.
+std::string checkWritable(const std::string& output, ImageType type) {
+    fs::path path(output);
+    std::error_code error;
+    fs::path target = path;
+    if (!isFolderType(type) && !fs::exists(path, error))
+        target = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (::access(target.c_str(), W_OK) != 0)
+        return fmt::format("cannot write {}: {}", output, std::strerror(errno));
     return {};
 }
 
@@ -53,6 +86,13 @@ void connectProgress(WorkerBase& worker, ProgressBars& bars) {
     worker.firstAdvance.connect([&bars](int amount) { bars.firstDone += amount; });
     worker.secondTotal.connect([&bars](int total) { bars.secondTotal = total; });
     worker.secondAdvance.connect([&bars](int amount) { bars.secondDone += amount; });
+}
+
+// Every failure of the run, once per text with its count: the report on standard output
+// may be silenced, these may not.
+void printFailures(const Statistics& stats) {
+    for (const auto& [text, count] : stats.failureCounts())
+        printError(count == 1 ? "warning: " + text : fmt::format("warning: {} ({} times)", text, count));
 }
 
 bool wroteSomething(const std::string& output, ImageType type) {
@@ -79,7 +119,11 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
                                target.path));
         return exitFailure;
     }
-    for (const std::string& problem : {checkOutput(commandLine.output, type), checkColors(commandLine.options)}) {
+    for (auto check : {std::function([&] { return checkOutsideWorld(commandLine.world, commandLine.output); }),
+                       std::function([&] { return checkOutput(commandLine.output, type); }),
+                       std::function([&] { return checkWritable(commandLine.output, type); }),
+                       std::function([&] { return checkColors(commandLine.options); })}) {
+        std::string problem = check();
         if (problem.empty()) continue;
         printError(problem);
         return exitFailure;
@@ -101,12 +145,14 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         std::fflush(stdout);
     }
 
+    printFailures(worker->stats);
     if (int failed = worker->imageFailures(); failed > 0) {
         printError(fmt::format("{} picture(s) could not be written to {}; see log.txt", failed, commandLine.output));
         return exitFailure;
     }
-    if (!wroteSomething(commandLine.output, type)) {
-        printError(fmt::format("nothing was drawn: {} holds no chunks to render", target.path));
+    if (worker->chunksDrawn == 0 || !wroteSomething(commandLine.output, type)) {
+        printError(fmt::format("nothing was drawn: {} holds no chunk that could be rendered; {} was not written",
+                               target.path, commandLine.output));
         return exitFailure;
     }
     return exitRendered;

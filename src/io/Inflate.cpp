@@ -26,23 +26,29 @@ public:
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
 
-    // Inflates into the end of `output`, growing it, until the stream ends, fails, needs
-    // input that is not there, or `output` holds maxOutput bytes.
-    void inflateInto(std::vector<std::uint8_t>& output, std::size_t maxOutput) {
-        if (!ready) return;
-        std::size_t step = std::max<std::size_t>(4096, static_cast<std::size_t>(stream.avail_in) * 4);
-        std::size_t produced = output.size();
-        while (produced < maxOutput) {
-            step = std::min(step, maxOutput - produced);
+    // Inflates into `output`, growing it, until the stream ends, fails, needs input that is
+    // not there or gives more than `limit` bytes. The output may hold limit + 1 bytes: the
+    // one byte more tells a content of exactly `limit` bytes from a longer one.
+    InflateStatus inflateInto(std::vector<std::uint8_t>& output, std::size_t limit) {
+        if (!ready) return InflateStatus::Damaged;
+        const std::size_t room = limit + 1;
+        std::size_t step = std::clamp<std::size_t>(static_cast<std::size_t>(stream.avail_in) * 4, 4096, room);
+        std::size_t produced = 0;
+        while (true) {
             output.resize(produced + step);
             stream.next_out = output.data() + produced;
             stream.avail_out = static_cast<uInt>(step);
             int status = inflate(&stream, Z_NO_FLUSH);
             produced += step - stream.avail_out;
-            if (status != Z_OK || stream.avail_out != 0) break;
-            step = std::min<std::size_t>(step * 2, 1u << 26);
+            if (produced > limit) {
+                std::vector<std::uint8_t>().swap(output);
+                return InflateStatus::TooLarge;
+            }
+            output.resize(produced);
+            if (status == Z_STREAM_END) return InflateStatus::Complete;
+            if (status != Z_OK || stream.avail_out != 0) return InflateStatus::Damaged;
+            step = std::min<std::size_t>({step * 2, std::size_t{1} << 26, room - produced});
         }
-        output.resize(produced);
     }
 
 private:
@@ -50,11 +56,19 @@ private:
     bool ready = false;
 };
 
+Inflated inflateWithZlib(VectorView input, int windowBits, std::size_t limit) {
+    Inflated result;
+    if (input.empty()) return result;
+    InflateStream stream(input, windowBits);
+    result.status = stream.inflateInto(result.bytes, limit);
+    return result;
+}
+
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
-// Whether libdeflate accepts exactly what zlib accepts for this wrapping. zlib checks the
-// optional gzip header checksum (flag bit 1) and libdeflate does not, so such headers go
-// to zlib alone.
-bool wholeBufferAgrees(VectorView input, int windowBits) {
+// Whether libdeflate may judge this data. zlib checks the optional gzip header checksum
+// (flag bit 1) and libdeflate does not, so such headers go to zlib alone.
+bool libdeflateMayJudge(VectorView input, int windowBits) {
+    if (input.empty()) return false;
     if (windowBits == gzipWindowBits) return input.size() > 3 && (input[3] & 0x02) == 0;
     return windowBits == zlibWindowBits || windowBits == rawDeflateWindowBits;
 }
@@ -63,60 +77,100 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
-// libdeflate inflates a whole buffer at once, several times faster than zlib, but needs
-// room for all of the output. Gives false (and leaves the work to zlib) when the data is
-// damaged in any way, so damaged data yields exactly what zlib yields.
-bool inflateWhole(VectorView input, int windowBits, std::size_t maxOutput, std::vector<std::uint8_t>& output) {
-    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
-    if (!decompressor) return false;
+libdeflate_result decompressInto(libdeflate_decompressor* decompressor, VectorView input, int windowBits,
+                                 std::vector<std::uint8_t>& output, std::size_t& written) {
+    std::size_t read = 0;
+    if (windowBits == gzipWindowBits)
+        return libdeflate_gzip_decompress_ex(decompressor, input.data(), input.size(), output.data(), output.size(),
+                                             &read, &written);
+    if (windowBits == zlibWindowBits)
+        return libdeflate_zlib_decompress_ex(decompressor, input.data(), input.size(), output.data(), output.size(),
+                                             &read, &written);
+    return libdeflate_deflate_decompress_ex(decompressor, input.data(), input.size(), output.data(), output.size(),
+                                            &read, &written);
+}
+
+// The first room to offer: the gzip trailer ends with the size of the content modulo 2^32,
+// exact for sound data; otherwise a guess from the input. Deflate cannot expand data more
+// than about 1032 times, so a damaged size cannot ask for more than that.
+std::size_t firstCapacity(VectorView input, int windowBits, std::size_t limit) {
     std::size_t capacity = std::max<std::size_t>(64 * 1024, input.size() * 8);
     if (windowBits == gzipWindowBits && input.size() >= 18) {
-        // The gzip trailer ends with the size of the content modulo 2^32; deflate cannot
-        // expand data more than about 1032 times, so a damaged size cannot ask for more.
         const std::uint8_t* size = input.end() - 4;
         std::size_t stated = size[0] | size[1] << 8 | size[2] << 16 | static_cast<std::size_t>(size[3]) << 24;
         capacity = std::clamp<std::size_t>(stated, 1, input.size() * 1032);
     }
-    capacity = std::min(capacity, maxOutput);
-    for (int attempt = 0; attempt < 4; ++attempt, capacity = std::min(capacity * 4, maxOutput)) {
-        output.resize(capacity);
-        std::size_t read = 0, written = 0;
-        libdeflate_result result;
-        if (windowBits == gzipWindowBits)
-            result = libdeflate_gzip_decompress_ex(decompressor.get(), input.data(), input.size(), output.data(),
-                                                   output.size(), &read, &written);
-        else if (windowBits == zlibWindowBits)
-            result = libdeflate_zlib_decompress_ex(decompressor.get(), input.data(), input.size(), output.data(),
-                                                   output.size(), &read, &written);
-        else
-            result = libdeflate_deflate_decompress_ex(decompressor.get(), input.data(), input.size(), output.data(),
-                                                      output.size(), &read, &written);
-        if (result == LIBDEFLATE_SUCCESS) {
-            output.resize(written);
-            return true;
+    return std::min(capacity, limit);
+}
+
+// libdeflate inflates a whole buffer at once, several times faster than zlib, but needs
+// room for all of the output: the room grows up to the limit. It gives Damaged (with no
+// bytes) for damage of any kind.
+Inflated inflateWithLibdeflate(VectorView input, int windowBits, std::size_t limit) {
+    Inflated result;
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor) return result;
+    for (std::size_t capacity = firstCapacity(input, windowBits, limit);;
+         capacity = std::min(capacity * 4, limit)) {
+        // A failed attempt's bytes are not kept: freeing them first halves the peak memory.
+        std::vector<std::uint8_t>().swap(result.bytes);
+        result.bytes.resize(capacity);
+        std::size_t written = 0;
+        libdeflate_result outcome = decompressInto(decompressor.get(), input, windowBits, result.bytes, written);
+        if (outcome == LIBDEFLATE_SUCCESS) {
+            result.bytes.resize(written);
+            result.status = InflateStatus::Complete;
+            return result;
         }
-        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity == maxOutput) break;
+        if (outcome != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= limit) {
+            std::vector<std::uint8_t>().swap(result.bytes);
+            if (outcome == LIBDEFLATE_INSUFFICIENT_SPACE) result.status = InflateStatus::TooLarge;
+            return result;
+        }
     }
-    output.clear();
-    return false;
 }
 #endif
+
+// The verdict of two decoders: whichever read the data whole gives the content (sound
+// deflate data has only one), else it is too large when either found it so, else it is
+// damaged with zlib's bytes before the damage. A decoder that went past the limit decides
+// alone: the other cannot read the same data whole within the limit.
+Inflated combine(Inflated zlib, Inflated other) {
+    if (other.status == InflateStatus::Complete) return other;
+    if (zlib.status == InflateStatus::Damaged && other.status == InflateStatus::TooLarge) return other;
+    return zlib;
+}
+
+bool decided(const Inflated& result) { return result.status != InflateStatus::Damaged; }
 
 } // namespace
 
-std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t maxOutput) {
-    std::vector<std::uint8_t> output;
-    if (input.empty()) return output;
-    InflateStream stream(input, windowBits);
-    stream.inflateInto(output, maxOutput);
-    return output;
+Inflated inflateWithStatus(VectorView input, int windowBits, std::size_t limit) {
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+    if (libdeflateMayJudge(input, windowBits)) {
+        Inflated fast = inflateWithLibdeflate(input, windowBits, limit);
+        if (decided(fast)) return fast;
+        Inflated zlib = inflateWithZlib(input, windowBits, limit);
+        if (zlib.status == InflateStatus::Complete) return zlib;
+        return combine(std::move(zlib), std::move(fast));
+    }
+#endif
+    return inflateWithZlib(input, windowBits, limit);
 }
 
-std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits, std::size_t maxOutput) {
+Inflated inflateStreamingWithStatus(VectorView input, int windowBits, std::size_t limit) {
+    Inflated zlib = inflateWithZlib(input, windowBits, limit);
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
-    std::vector<std::uint8_t> output;
-    if (wholeBufferAgrees(input, windowBits) && !input.empty() && inflateWhole(input, windowBits, maxOutput, output))
-        return output;
+    if (!decided(zlib) && libdeflateMayJudge(input, windowBits))
+        return combine(std::move(zlib), inflateWithLibdeflate(input, windowBits, limit));
 #endif
-    return inflateStreaming(input, windowBits, maxOutput);
+    return zlib;
+}
+
+std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits, std::size_t limit) {
+    return inflateWithStatus(input, windowBits, limit).bytes;
+}
+
+std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t limit) {
+    return inflateStreamingWithStatus(input, windowBits, limit).bytes;
 }

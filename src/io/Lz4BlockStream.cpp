@@ -62,7 +62,7 @@ bool appendBlock(VectorView block, const BlockHeader& header, std::vector<std::u
 
 } // namespace
 
-std::vector<std::uint8_t> decodeLz4BlockStream(VectorView input) {
+std::vector<std::uint8_t> decodeLz4BlockStream(VectorView input, std::size_t limit) {
     std::vector<std::uint8_t> output;
     std::size_t at = 0;
     BlockHeader header;
@@ -70,6 +70,7 @@ std::vector<std::uint8_t> decodeLz4BlockStream(VectorView input) {
         if (header.compressedLength == 0 && header.decompressedLength == 0) break;
         at += lz4BlockHeaderSize;
         if (!plausible(header) || input.size() - at < static_cast<std::size_t>(header.compressedLength)) break;
+        if (static_cast<std::size_t>(header.decompressedLength) > limit - output.size()) return {};
         if (!appendBlock(input.slice(at, header.compressedLength), header, output)) break;
         at += static_cast<std::size_t>(header.compressedLength);
     }

@@ -11,9 +11,11 @@
 // Decoding never writes past a block's stated decompressed length. Damage of any kind (a
 // bad header, a cut block, LZ4 data that does not decode to the stated length, a wrong
 // checksum) ends the output with the blocks before the damaged one, as damaged deflate
-// data yields what was inflated before the damage.
+// data yields what was inflated before the damage. A stream whose content is longer than
+// `limit` gives nothing at all, as an over-long deflate stream does (Inflate.h).
 
 #include "common/VectorView.h"
+#include "io/Inflate.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,4 +26,4 @@ inline constexpr std::size_t lz4BlockHeaderSize = 21;
 inline constexpr std::uint8_t lz4BlockStored = 0x10;
 inline constexpr std::uint8_t lz4BlockCompressed = 0x20;
 
-std::vector<std::uint8_t> decodeLz4BlockStream(VectorView input);
+std::vector<std::uint8_t> decodeLz4BlockStream(VectorView input, std::size_t limit = inflateLimit);

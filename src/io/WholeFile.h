@@ -3,11 +3,16 @@
 // A file that cannot be opened or read, or that is not a regular file (a folder, a
 // device), gives an empty vector.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path);
+// A file longer than maxSize gives an empty vector too.
+std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t maxSize = SIZE_MAX);
+
+// Up to `length` bytes from `offset`, fewer where the file ends; empty on the same failures.
+std::vector<std::uint8_t> readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length);
 
 // Only regular files have a size to read: the stream of a folder opens on some systems
 // but reports no usable size.

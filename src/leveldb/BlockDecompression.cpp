@@ -9,8 +9,8 @@ namespace LevelDB {
 namespace {
 
 std::vector<std::uint8_t> inflateBlock(VectorView bytes, int windowBits) {
-    std::vector<std::uint8_t> block = inflateBytes(bytes, windowBits, maxBlockSize);
-    if (block.size() < maxBlockSize) return block;
+    Inflated block = inflateWithStatus(bytes, windowBits, maxBlockSize);
+    if (block.status != InflateStatus::TooLarge) return std::move(block.bytes);
     spdlog::error("Block too large");
     return {};
 }

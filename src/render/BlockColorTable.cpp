@@ -1,6 +1,7 @@
 #include "render/BlockColorTable.h"
 
 #include "common/FileSlots.h"
+#include "io/WholeFile.h"
 #include "render/BlockColorLine.h"
 
 #include <spdlog/spdlog.h>
@@ -22,9 +23,29 @@ std::string_view stripLine(std::string_view line) {
 
 std::uint8_t lowByte(std::uint32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
+// The longest line of the shipped file is under 100 characters; a longer limit only lets a
+// file that is not a colour file (or a device) grow one line without end.
+constexpr std::size_t maxLineLength = 4096;
+
+enum class LineRead { Line, TooLong, End };
+
+LineRead readLine(std::istream& file, std::string& text) {
+    text.clear();
+    for (int byte; (byte = file.get()) != std::char_traits<char>::eof();) {
+        if (byte == '\n') return LineRead::Line;
+        if (text.size() == maxLineLength) return LineRead::TooLong;
+        text.push_back(static_cast<char>(byte));
+    }
+    return text.empty() ? LineRead::End : LineRead::Line;
+}
+
 } // namespace
 
 bool BlockColorTable::load(const std::string& path) {
+    if (!isRegularFile(path)) {
+        error = "cannot open " + path + ": not a regular file";
+        return false;
+    }
     FileSlot slot;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -34,11 +55,15 @@ bool BlockColorTable::load(const std::string& path) {
     ColorComponents color;
     BlockColorLine entry;
     std::string text;
-    for (int lineNumber = 1; std::getline(file, text, '\n'); ++lineNumber) {
+    for (int lineNumber = 1;; ++lineNumber) {
+        LineRead read = readLine(file, text);
+        if (read == LineRead::End) return true;
+        std::string reason = read == LineRead::TooLong
+                                 ? "longer than " + std::to_string(maxLineLength) + " characters"
+                                 : std::string();
         std::string_view line = stripLine(text);
-        if (line.empty()) continue;
-        std::string reason;
-        if (!parseBlockColorLine(line, entry, color, reason)) {
+        if (reason.empty() && line.empty()) continue;
+        if (!reason.empty() || !parseBlockColorLine(line, entry, color, reason)) {
             error = path + ", line " + std::to_string(lineNumber) + ": " + reason;
             spdlog::error("Malformed block colour line, loading stopped: {}", error);
             return false;
@@ -48,7 +73,6 @@ bool BlockColorTable::load(const std::string& path) {
         for (std::string& name : entry.names) nameIndex[std::move(name)] = index;
         colorList.push_back({lowByte(color.r), lowByte(color.g), lowByte(color.b), lowByte(color.a)});
     }
-    return true;
 }
 
 RGBA BlockColorTable::colorAt(std::uint32_t index) const {

@@ -10,7 +10,9 @@
 
 int poolThreadCount(const Options& options) {
     int hardware = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(optionInt(options, "threads", hardware), 1);
+    // More threads than this only queue for the same processors and waste memory.
+    constexpr int maxThreads = 256;
+    return std::clamp(optionInt(options, "threads", hardware), 1, maxThreads);
 }
 
 std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {

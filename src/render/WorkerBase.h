@@ -41,6 +41,7 @@ public:
     std::atomic<bool>* running;
     std::shared_ptr<RenderSettings> settings;
     RenderPass pipeline;
+    std::atomic<int> chunksDrawn = 0; // chunks of the last run that gave pixels
     std::atomic<int> firstCount = 0;
     std::atomic<int> secondCount = 0;
     LonelyFilter lonely;

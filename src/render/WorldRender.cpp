@@ -1,5 +1,7 @@
 #include "render/WorldRender.h"
 
+#include <fmt/format.h>
+
 #include "render/ImageWriter.h"
 
 #include <algorithm>
@@ -57,6 +59,21 @@ bool WorldRender::holdsData(const RegionRenderData& region) const {
     return settings->imageType == WholeDirect ? !region.chunkSlots.empty() : !region.pixels.empty();
 }
 
+namespace {
+
+// PNG writers (libpng by default) refuse pictures wider or higher than this.
+constexpr std::int64_t maxImageSide = 1000000;
+
+std::string tooLargeText(std::int64_t width, std::int64_t height, const ImageRenderData& bounds) {
+    return fmt::format("Image of {} x {} pixels not written: it spans regions {} to {} across and {} to {} down, and "
+                       "pictures larger than {} pixels a side cannot be written. A region file far from the others "
+                       "stretches it: draw one picture per region with the type \"map\", or an overview with "
+                       "\"tiny_region\"",
+                       width, height, bounds.minX, bounds.maxX, bounds.minZ, bounds.maxZ, maxImageSide);
+}
+
+} // namespace
+
 bool WorldRender::findBounds(ImageRenderData& bounds) const {
     bounds = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     bool found = false;
@@ -78,7 +95,10 @@ WorldRender::ImageResult WorldRender::renderImage() {
 
     std::int64_t width = (static_cast<std::int64_t>(bounds.maxX) - bounds.minX + 1) * scale;
     std::int64_t height = (static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1) * scale;
-    if (width > UINT32_MAX || height > UINT32_MAX) width = height = UINT32_MAX;
+    if (width > maxImageSide || height > maxImageSide) {
+        problem = tooLargeText(width, height, bounds);
+        return ImageResult::Failed;
+    }
     RegionRow regionRow(*this, bounds);
     std::int32_t imageType = settings->imageType;
     Signal<int>& progress = settings->progress;

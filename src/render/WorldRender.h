@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 // Bounds of a whole image in region units.
@@ -37,6 +38,7 @@ public:
 
     std::unordered_map<glm::ivec2, std::shared_ptr<RegionRenderData>, CoordinateHash> regions;
     std::shared_ptr<RenderSettings> settings;
+    std::string problem; // why renderImage failed before writing, for the user; or empty
 
 private:
     bool holdsData(const RegionRenderData& region) const;

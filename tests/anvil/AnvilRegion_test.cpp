@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -221,6 +225,65 @@ TEST(RegionDirectory, AMissingFolderHasNoRegions) {
     writeFile(folder.path("plain"), {1});
     RegionDirectory notAFolder(folder.path("plain"));
     EXPECT_EQ(notAFolder.begin(), notAFolder.end());
+}
+
+// A named pipe or a looping link named like a region file is not opened (opening a pipe
+// would wait for a writer for ever) and says why.
+TEST(AnvilRegion, OnlyRegularFilesAreOpened) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.path(regionFileName(0, 0)).c_str(), 0600), 0);
+    std::filesystem::create_symlink(regionFileName(1, 0), folder.path(regionFileName(1, 0)));
+    for (int x : {0, 1}) {
+        AnvilRegion region(x, 0);
+        EXPECT_FALSE(region.open(folder.root().string())) << x;
+        EXPECT_FALSE(region.error().empty()) << x;
+    }
+    AnvilRegion pipe(0, 0);
+    pipe.open(folder.root().string());
+    EXPECT_EQ(pipe.error(), "not a regular file");
+    AnvilRegion missing(5, 5);
+    EXPECT_FALSE(missing.open(folder.root().string()));
+}
+
+// A file far larger than any region (here a sparse one of 1 GB) is not held in memory: its
+// records are read one at a time, and both ends of it are still found.
+TEST(AnvilRegion, AHugeRegionFileIsReadRecordByRecord) {
+    constexpr std::uint32_t farSector = 250000;
+    auto near = payload(3000, 1), far = payload(5000, 2);
+    auto file = buildRegionFile({{0, 2, near}});
+    setRegionLocation(file, 1, farSector, 2);
+    RegionFixture fixture;
+    std::string folder = fixture.write(0, 0, file);
+    std::string path = fixture.folder.path(regionFileName(0, 0));
+    std::filesystem::resize_file(path, std::uint64_t{farSector + 2} * 4096);
+    {
+        std::fstream region(path, std::ios::binary | std::ios::in | std::ios::out);
+        region.seekp(std::streamoff{farSector} * 4096);
+        auto record = buildRegionFile({{0, 2, far}});
+        region.write(reinterpret_cast<const char*>(record.data()) + 8192, 4096 * 2);
+    }
+    AnvilRegion region(0, 0);
+    ASSERT_TRUE(region.open(folder));
+    auto first = region.readChunk(region.entries[0]);
+    auto second = region.readChunk(region.entries[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(std::vector<std::uint8_t>(first->data.begin(), first->data.end()), near);
+    EXPECT_EQ(std::vector<std::uint8_t>(second->data.begin(), second->data.end()), far);
+    EXPECT_EQ(second->x, 1);
+}
+
+TEST(RegionDirectory, CoordinatesBeyondTheWorldBorderAreLeftOutAndNamed) {
+    TempFolder folder;
+    auto file = buildRegionFile({{0, 2, payload(10, 1)}});
+    for (const char* name : {"r.0.67108864.mca", "r.-58595.0.mca", "r.58594.-58594.mca"})
+        writeFile(folder.path(name), file);
+    RegionDirectory directory(folder.root().string());
+    std::vector<std::pair<int, int>> seen;
+    for (const auto& region : directory) seen.emplace_back(region->x, region->z);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{58594, -58594}}));
+    ASSERT_EQ(directory.skipped.size(), 2u);
+    for (const std::string& text : directory.skipped)
+        EXPECT_NE(text.find("beyond the world border"), std::string::npos) << text;
 }
 
 } // namespace

@@ -54,6 +54,16 @@ TEST(Lz4BlockStream, DecodesStoredAndCompressedBlocks) {
     EXPECT_TRUE(decodeLz4BlockStream({}).empty());
 }
 
+// The limit is on the whole content, however it is cut into blocks.
+TEST(Lz4BlockStream, ContentLongerThanTheLimitGivesNothing) {
+    std::vector<std::uint8_t> zeros(300000, 0);
+    for (bool compress : {true, false}) {
+        auto stream = encodeLz4BlockStream(zeros, 65536, compress);
+        EXPECT_EQ(decodeLz4BlockStream(stream, zeros.size()), zeros) << compress;
+        EXPECT_TRUE(decodeLz4BlockStream(stream, zeros.size() - 1).empty()) << compress;
+    }
+}
+
 // Damage ends the output after the last sound block, and never makes it longer than the
 // blocks' stated sizes.
 TEST(Lz4BlockStream, DamageKeepsTheBlocksBeforeIt) {

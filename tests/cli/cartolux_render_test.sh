@@ -46,6 +46,33 @@ expect 1 err "it is a folder"                -- "$bin" "$demo" "$work/empty"
 expect 1 err "cannot read the block colour file" -- "$bin" -c "$work/none.conf" "$demo" a.png
 expect 1 err "has no dimension -1"           -- "$bin" -d -1 "$demo" nether.png
 
+# Options out of their documented ranges, empty arguments, output inside the world.
+expect 2 err "option --threads must be from 1 to 256, not 100000" -- "$bin" -j 100000 "$demo" a.png
+expect 2 err "option --height-line must be from 1 to 255, not 0"  -- "$bin" --height-line 0 "$demo" a.png
+expect 2 err "WORLD is empty"                -- "$bin" "" a.png
+expect 2 err "OUTPUT is empty"               -- "$bin" "$demo" ""
+cp -r "$demo" world-copy
+expect 1 err "refusing to write .* inside the world folder" -- "$bin" "$work/world-copy" "$work/world-copy/region/../map.png"
+
+# Colour files: a device, a file that is not a colour file, a file without colours.
+printf 'world notes, version 1.20\n' > notes.conf
+printf '# only a comment\n' > comment.conf
+expect 1 err "not a regular file"            -- "$bin" -c /dev/zero "$demo" a.png
+expect 1 err "notes.conf, line 1: "          -- "$bin" -c notes.conf "$demo" a.png
+expect 1 err "comment.conf holds no colours" -- "$bin" -c comment.conf "$demo" a.png
+
+# A world with nothing to draw fails and leaves an existing picture alone; an unreadable
+# region file is named on standard error and the rest is drawn.
+mkdir -p nothing/region
+head -c 8192 /dev/zero > nothing/region/r.0.0.mca
+echo old > old.png
+expect 1 err "nothing was drawn"             -- "$bin" "$work/nothing/region" old.png
+[ "$(cat old.png)" = old ] || { echo "FAIL: the old picture was replaced"; failures=$((failures + 1)); }
+mkdir -p piped/region
+cp "$demo"/dimensions/minecraft/overworld/region/r.0.0.mca piped/region/
+mkfifo piped/region/r.5.5.mca
+expect 0 err "r.5.5.mca: not a regular file" -- timeout 60 "$bin" "$work/piped/region" piped.png
+
 # A server's split world folder holds only its own dimension.
 mkdir -p split/DIM-1/region
 cp "$demo"/dimensions/minecraft/overworld/region/r.0.0.mca split/DIM-1/region/

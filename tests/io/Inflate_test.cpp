@@ -16,6 +16,15 @@ std::vector<std::uint8_t> sampleBytes(std::size_t size, bool compressible) {
     return bytes;
 }
 
+// Both paths must give the same status and bytes; returns the fast path's answer.
+Inflated inflateBothWays(VectorView input, int windowBits, std::size_t limit = inflateLimit) {
+    Inflated fast = inflateWithStatus(input, windowBits, limit);
+    Inflated streaming = inflateStreamingWithStatus(input, windowBits, limit);
+    EXPECT_EQ(fast.status, streaming.status);
+    EXPECT_EQ(fast.bytes, streaming.bytes);
+    return fast;
+}
+
 class EveryWrapping : public testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Inflate, EveryWrapping, testing::Values(gzipWindowBits, zlibWindowBits, rawDeflateWindowBits));
 
@@ -42,6 +51,7 @@ TEST_P(EveryWrapping, EmptyOrForeignInputGivesNothing) {
     EXPECT_TRUE(inflateBytes({}, GetParam()).empty());
     std::vector<std::uint8_t> foreign{0xFF, 0xFF, 0xFF, 0xFF}; // reserved block type for raw deflate
     EXPECT_TRUE(inflateBytes(foreign, GetParam()).empty());
+    EXPECT_EQ(inflateBothWays(foreign, GetParam()).status, InflateStatus::Damaged);
 }
 
 TEST_P(EveryWrapping, BytesAfterTheStreamAreIgnored) {
@@ -60,13 +70,38 @@ TEST_P(EveryWrapping, DamagedDataGivesWhatZlibGives) {
         auto damaged = compressed;
         if (round % 2) damaged.resize(random() % damaged.size());
         else damaged[random() % damaged.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
-        auto result = inflateBytes(damaged, GetParam());
-        EXPECT_EQ(result, inflateStreaming(damaged, GetParam())) << round;
+        auto result = inflateBothWays(damaged, GetParam());
         if (round % 2) {
-            ASSERT_LE(result.size(), original.size());
-            EXPECT_TRUE(std::equal(result.begin(), result.end(), original.begin())) << "a cut gives a prefix";
+            ASSERT_LE(result.bytes.size(), original.size());
+            EXPECT_TRUE(std::equal(result.bytes.begin(), result.bytes.end(), original.begin())) << "a cut gives a prefix";
         }
     }
+}
+
+// The limit is on the content: exactly `limit` bytes are read whole, one more is refused
+// with nothing, whether the data says its size (gzip) or not.
+TEST_P(EveryWrapping, ContentLongerThanTheLimitGivesNothing) {
+    constexpr std::size_t limit = 100000;
+    for (bool compressible : {true, false}) {
+        auto fits = sampleBytes(limit, compressible);
+        auto full = inflateBothWays(deflateBytes(fits, GetParam()), GetParam(), limit);
+        EXPECT_EQ(full.status, InflateStatus::Complete);
+        EXPECT_EQ(full.bytes, fits);
+
+        auto over = inflateBothWays(deflateBytes(sampleBytes(limit + 1, compressible), GetParam()), GetParam(), limit);
+        EXPECT_EQ(over.status, InflateStatus::TooLarge);
+        EXPECT_TRUE(over.bytes.empty());
+    }
+}
+
+// A few KB of zeros that inflate past the default limit are refused without ever holding
+// all of them.
+TEST(Inflate, ABombStopsAtTheDefaultLimit) {
+    auto bomb = deflateBytes(std::vector<std::uint8_t>(inflateLimit + 4096, 0), zlibWindowBits);
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    auto result = inflateBothWays(bomb, zlibWindowBits);
+    EXPECT_EQ(result.status, InflateStatus::TooLarge);
+    EXPECT_TRUE(inflateBytes(bomb, zlibWindowBits).empty());
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer programs (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and
+# runs each fuzz target for a given time, seeded from the real files under tests/data.
+# What a fuzzer finds (crash-*, timeout-*, oom-*, leak-* inputs) is kept under
+# tests/data/fuzz/<target>/, where the normal tests replay it; commit it with the fix.
+#
+#   bash scripts/fuzz.sh SECONDS [TARGET...]     (default: every target)
+# Prints the executions per second and the total of each run.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:?usage: fuzz.sh SECONDS [TARGET...]}"
+shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(nbt region chunk inflate colors java_level bedrock_level)
+
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --fuzz
+build="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTOLUX_FUZZ=ON \
+  -DCARTOLUX_SANITIZE=ON -DCARTOLUX_GUI=OFF -DCARTOLUX_BENCHMARKS=OFF \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null || exit 1
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" >/dev/null || exit 1
+
+# The seeds of each target: real files of its kind.
+seeds_of() {
+  case "$1" in
+    region) echo "$root/tests/data/region" ;;
+    chunk) echo "$build/seeds/chunk" ;;
+    java_level | bedrock_level | nbt) echo "$root/tests/data/level" ;;
+    inflate) echo "$root/tests/data/chunks" ;;
+    colors) echo "$root/data" ;;
+  esac
+}
+
+# The chunk decoder reads inflated documents: the real chunk records, inflated.
+mkdir -p "$build/seeds/chunk"
+for record in "$root"/tests/data/chunks/*.zlib; do
+  python3 -c 'import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], "rb").read()))' "$record" \
+    >"$build/seeds/chunk/$(basename "$record" .zlib).nbt"
+done
+
+status=0
+for target in "${targets[@]}"; do
+  kept="$root/tests/data/fuzz/$target"
+  corpus="$build/corpus/$target"
+  mkdir -p "$kept" "$corpus"
+  seeds="$(seeds_of "$target")"
+  [ -d "$seeds" ] || seeds=""
+  ASAN_OPTIONS=detect_leaks=1 "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
+    -max_len=1048576 -print_final_stats=1 -artifact_prefix="$kept/" "$corpus" $seeds >"$build/fuzz_$target.log" 2>&1
+  result=$?
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz_$target.log" | grep -o '[0-9]*$')
+  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$build/fuzz_$target.log" | grep -o '[0-9]*$')
+  echo "$target: ${runs:-?} executions, ${speed:-?} per second, exit $result"
+  [ "$result" -eq 0 ] || { status=1; tail -30 "$build/fuzz_$target.log"; }
+done
+exit $status
