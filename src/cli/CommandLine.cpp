@@ -161,7 +161,8 @@ Draws a top-down map of a Minecraft world as PNG.
   OUTPUT  the PNG file, or the folder for the types "chunk" and "region"/"map"
 
 Options:
-  -d, --dimension N      dimension to draw (default 0; -1 Nether, 1 End for Java worlds)
+  -d, --dimension N      dimension to draw (default 0; -1 Nether, 1 End for Java worlds;
+                         1 Nether, 2 The End for Bedrock worlds)
   -t, --type TEXT        image, image_direct (direct), region (map), chunk, tiny_chunk,
                          tiny_region (default image)
   -m, --mode TEXT        default, gray or color (default: block colours)
