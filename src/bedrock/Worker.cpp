@@ -238,11 +238,14 @@ void Worker::renderRegions(World& world) {
     render.connectProgress([this](int value) { secondAdvance.emit(value); });
     std::vector<std::future<std::shared_ptr<RegionRenderData>>> regions;
     stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
+        std::size_t grouped = 0;
         for (auto& [position, chunks] : groupIntoRegions(world)) {
+            grouped += chunks.size();
             regions.push_back(pool.submit(regionPriority, [this, position, chunks = std::move(chunks)] {
                 return processRegion(position, chunks);
             }));
         }
+        spdlog::info("Chunks: {} drawn, {} left out (alone or empty)", grouped, world.renderedChunks.size() - grouped);
     }));
     secondCount = static_cast<int>(world.renderedChunks.size());
     secondTotal.emit(secondCount);
