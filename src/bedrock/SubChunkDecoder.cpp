@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -18,8 +17,6 @@ constexpr std::size_t blockCount = ChunkSection::cellCount;
 constexpr std::size_t numericRecordSize = 1 + blockCount + blockCount / 2;
 constexpr std::size_t smallestCompound = 4;  // type, empty name, End
 constexpr unsigned widestBlock = 32;
-
-using BlockValues = std::array<std::uint16_t, blockCount>;
 
 // Reads a record front to back; every read checks the bytes left first.
 class ByteCursor {
@@ -99,15 +96,19 @@ const std::string& currentName(const PaletteEntry& entry, const BlockVariants* v
     return entry.name;
 }
 
-// The block values of one layer, `bits` wide, B = 32 / bits to a word.
-void unpackWords(VectorView words, unsigned bits, BlockValues& values) {
+// Sets every cell from the layer's packed block values, `bits` wide, B = 32 / bits to a
+// word, through the translation to chunk palette indices; values beyond it name no block.
+void unpackWords(VectorView words, unsigned bits, const std::vector<std::uint16_t>& translation,
+                 std::vector<BlockCell>& cells) {
     const unsigned perWord = widestBlock / bits;
     const std::uint32_t mask = bits == widestBlock ? 0xFFFFFFFFu : (1u << bits) - 1u;
+    const std::size_t known = translation.size();
     std::size_t block = 0;
     for (std::size_t word = 0; block < blockCount; ++word) {
         std::uint32_t packed = loadLittleEndian<std::uint32_t>(words.data() + word * 4);
         for (unsigned slot = 0; slot < perWord && block < blockCount; ++slot, ++block) {
-            values[block] = static_cast<std::uint16_t>(packed & mask);
+            const std::uint32_t value = packed & mask;
+            cells[block].word = value < known ? translation[value] : Chunk::noPaletteEntry;
             packed = bits == widestBlock ? 0 : packed >> bits;
         }
     }
@@ -122,6 +123,68 @@ ChunkSection makeSection(std::int8_t y, std::vector<BlockCell> cells) {
     if (alike) section.fill = cells[0];
     else section.cells = std::move(cells);
     return section;
+}
+
+// Where a storage layer's parts lie: its header, block words and palette count.
+struct LayerLayout {
+    unsigned bits = 0;
+    VectorView words;
+    std::uint32_t paletteSize = 1;
+};
+
+// Reads a layer up to its palette; false with `error` when it cannot be decoded.
+bool readLayerLayout(ByteCursor& cursor, LayerLayout& layout, std::string& error) {
+    std::uint8_t header = 0;
+    if (!cursor.readByte(header)) {
+        error = "Sub-chunk record ends before a layer";
+        return false;
+    }
+    layout.bits = header >> 1;
+    if (header & 1) {
+        // Runtime ids name blocks of the running game; their layout is not this one,
+        // so nothing after them can be found either.
+        error = "Sub-chunk layer with runtime block ids";
+        return false;
+    }
+    if (layout.bits > widestBlock) {
+        error = fmt::format("Sub-chunk layer of {} bits per block", layout.bits);
+        return false;
+    }
+    if (layout.bits > 0) {
+        const unsigned perWord = widestBlock / layout.bits;
+        const std::size_t wordBytes = (blockCount + perWord - 1) / perWord * 4;
+        if (cursor.left() < wordBytes) {
+            error = fmt::format("Sub-chunk layer of {} bits per block ends in its blocks", layout.bits);
+            return false;
+        }
+        layout.words = cursor.rest().slice(0, wordBytes);
+        cursor.skip(wordBytes);
+        if (!cursor.readUint32(layout.paletteSize)) {
+            error = "Sub-chunk layer ends before its palette";
+            return false;
+        }
+    }
+    if (layout.paletteSize > cursor.left() / smallestCompound) {
+        error = "Iteration has gone past size";
+        return false;
+    }
+    return true;
+}
+
+ChunkSection uniformSection(std::int8_t y, std::uint16_t block) {
+    ChunkSection section;
+    section.y = y;
+    section.order = SectionOrder::XZY;
+    section.fill.setBlock(block);
+    return section;
+}
+
+// The section of a decoded layer; a layer of 0 bits per block is its one palette entry.
+ChunkSection layerSection(std::int8_t y, const LayerLayout& layout, const std::vector<std::uint16_t>& translation) {
+    if (layout.bits == 0) return uniformSection(y, translation[0]);
+    std::vector<BlockCell> cells(blockCount);
+    unpackWords(layout.words, layout.bits, translation, cells);
+    return makeSection(y, std::move(cells));
 }
 
 } // namespace
@@ -179,48 +242,17 @@ bool SubChunkDecoder::decodeNumeric(std::int8_t y, VectorView value) {
 bool SubChunkDecoder::decodeLayers(std::int8_t y, VectorView value, std::size_t start, unsigned layerCount) {
     chunk.setPaletteKind(PaletteKind::BlockNames);
     ByteCursor cursor(value, start);
-    BlockValues blocks{};
     for (unsigned layer = 0; layer < layerCount; ++layer) {
-        std::uint8_t header = 0;
-        if (!cursor.readByte(header)) {
-            error = fmt::format("Sub-chunk record ends before layer {} of {}", layer + 1, layerCount);
-            return false;
-        }
-        const unsigned bits = header >> 1;
-        if (header & 1) {
-            // Runtime ids name blocks of the running game; their layout is not this one,
-            // so nothing after them can be found either.
-            error = "Sub-chunk layer with runtime block ids";
-            return false;
-        }
-        if (bits > widestBlock) {
-            error = fmt::format("Sub-chunk layer of {} bits per block", bits);
-            return false;
-        }
-        std::uint32_t paletteSize = 1;
-        if (bits > 0) {
-            const unsigned perWord = widestBlock / bits;
-            const std::size_t wordBytes = (blockCount + perWord - 1) / perWord * 4;
-            if (cursor.left() < wordBytes) {
-                error = fmt::format("Sub-chunk layer of {} bits per block ends in its blocks", bits);
-                return false;
-            }
-            if (layer == 0) unpackWords(cursor.rest(), bits, blocks);
-            cursor.skip(wordBytes);
-            if (!cursor.readUint32(paletteSize)) {
-                error = "Sub-chunk layer ends before its palette";
-                return false;
-            }
-        }
-        if (paletteSize > cursor.left() / smallestCompound) {
-            error = "Iteration has gone past size";
+        LayerLayout layout;
+        if (!readLayerLayout(cursor, layout, error)) {
+            error += fmt::format(" (layer {} of {})", layer + 1, layerCount);
             return false;
         }
         // Layer palette index -> chunk palette index.
         std::vector<std::uint16_t> translation;
-        translation.reserve(paletteSize);
+        translation.reserve(layout.paletteSize);
         const bool withStates = variants != nullptr && !variants->empty();
-        for (std::uint32_t entryIndex = 0; entryIndex < paletteSize; ++entryIndex) {
+        for (std::uint32_t entryIndex = 0; entryIndex < layout.paletteSize; ++entryIndex) {
             PaletteEntry entry;
             const std::int64_t used = parseEntry(cursor.rest(), withStates, entry, error);
             if (used < 0) return false;
@@ -228,13 +260,7 @@ bool SubChunkDecoder::decodeLayers(std::int8_t y, VectorView value, std::size_t 
             std::string renamed;
             translation.push_back(chunkIndexOf(currentName(entry, variants, renamed)));
         }
-        if (layer > 0) continue;
-        std::vector<BlockCell> cells(blockCount);
-        for (std::size_t i = 0; i < blockCount; ++i) {
-            const std::uint16_t v = bits == 0 ? 0 : blocks[i];
-            cells[i].setBlock(v < translation.size() ? translation[v] : Chunk::noPaletteEntry);
-        }
-        chunk.addSection(makeSection(y, std::move(cells)));
+        if (layer == 0) chunk.addSection(layerSection(y, layout, translation));
     }
     return true;
 }
