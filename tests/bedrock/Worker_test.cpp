@@ -240,3 +240,39 @@ INSTANTIATE_TEST_SUITE_P(Bedrock, CorpusWorlds,
                                            CorpusWorld{"1.21.3-skywars", 0, 2924, 0},
                                            CorpusWorld{"1.21.3-skywars", 1, 797, 797 * 250},
                                            CorpusWorld{"1.21.3-skywars", 2, 324, 324 * 30}));
+
+TEST_F(BedrockWorker, StoppingSkipsThePicture) {
+    table("000005.ldb", wholeChunk(0, "minecraft:stone", 1));
+    table("000006.ldb", wholeChunk(1, "minecraft:stone", 2));
+    Options options;
+    options["threads"] = 2;
+    options["colors"] = colorFile;
+    std::atomic<bool> running = false;
+    bedrock::Worker worker(&running, options);
+    worker.firstTotal.connect([&](int) { running = false; });
+    LogCapture log;
+    worker.run(db(), path("world.png"), 0);
+    EXPECT_FALSE(fs::exists(path("world.png")));
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Render Image: ") != std::string::npos;
+    })) << "the report is written";
+}
+
+TEST_F(BedrockWorker, TheNewerFilesWorldAbsorbsTheOlder) {
+    Options options;
+    options["colors"] = colorFile;
+    std::atomic<bool> running = false;
+    bedrock::Worker worker(&running, options);
+    for (bool newerFirst : {true, false}) {
+        auto newer = std::make_shared<bedrock::World>("000010.ldb", 0);
+        auto older = std::make_shared<bedrock::World>("000007.ldb", 0);
+        older->renderedChunks[glm::ivec2(1, 1)] = std::make_shared<ChunkRenderData>();
+        std::promise<std::shared_ptr<bedrock::World>> first, second;
+        first.set_value(newerFirst ? newer : older);
+        second.set_value(newerFirst ? older : newer);
+        auto merged = worker.mergeWorlds(first.get_future(), second.get_future());
+        EXPECT_EQ(merged, newer);
+        EXPECT_TRUE(merged->renderedChunks.contains(glm::ivec2(1, 1)));
+    }
+}
