@@ -1,6 +1,7 @@
 #include "cli/RenderCommand.h"
 
 #include "anvil/Worker.h"
+#include "bedrock/Worker.h"
 #include "cli/ProgressBars.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
@@ -110,8 +111,10 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         printError(fmt::format("no Minecraft world found in {}", commandLine.world));
         return exitNoWorld;
     }
-    if (target.kind == Minecraft::BedrockWorld) {
-        printError(fmt::format("{} is a Bedrock world; Bedrock worlds are not supported yet", commandLine.world));
+    const bool bedrock = target.kind == Minecraft::BedrockWorld;
+    if (bedrock && (commandLine.dimension < 0 || commandLine.dimension > 2)) {
+        printError(fmt::format("{} has no dimension {}: Bedrock worlds have 0 (Overworld), 1 (Nether) and 2 (The End)",
+                               commandLine.world, commandLine.dimension));
         return exitFailure;
     }
     if (std::error_code error; !fs::is_directory(target.path, error)) {
@@ -129,7 +132,9 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         return exitFailure;
     }
 
-    auto worker = std::make_shared<anvil::Worker>(&running, commandLine.options);
+    std::shared_ptr<WorkerBase> worker;
+    if (bedrock) worker = std::make_shared<bedrock::Worker>(&running, commandLine.options);
+    else worker = std::make_shared<anvil::Worker>(&running, commandLine.options);
     ProgressBars bars(!commandLine.quiet && ::isatty(STDERR_FILENO));
     connectProgress(*worker, bars);
     auto start = std::chrono::steady_clock::now();

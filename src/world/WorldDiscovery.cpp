@@ -14,14 +14,16 @@ namespace {
 
 bool isDirectory(const std::string& path) { return fs::is_directory(fs::path(path)); }
 
-// A region folder holds ".mca" files, a Bedrock "db" folder ".ldb" tables; the first
-// such file in listing order decides.
+// A region folder holds ".mca" files, a Bedrock "db" folder ".ldb" tables, or, when the
+// store has not written a table yet and keeps everything in its log, at least LevelDB's
+// "MANIFEST-" descriptor; the first such file in listing order decides.
 WorldKind classifyByFiles(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
         if (entry.is_directory()) continue;
         const fs::path extension = entry.path().filename().extension();
         if (extension == ".mca") return JavaWorld;
         if (extension == ".ldb") return BedrockWorld;
+        if (entry.path().filename().string().starts_with("MANIFEST-")) return BedrockWorld;
     }
     return NoWorld;
 }

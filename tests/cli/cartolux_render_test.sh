@@ -40,7 +40,7 @@ expect 2 err "takes no value"                -- "$bin" --cave=yes "$demo" a.png
 expect 0 out "Usage: cartolux-render"        -- "$bin" --help
 expect 3 err "no Minecraft world found in $work/empty" -- "$bin" "$work/empty" a.png
 expect 3 err "no Minecraft world found in $work/missing" -- "$bin" "$work/missing" a.png
-expect 1 err "not supported yet"             -- "$bin" "$work/db-only" a.png
+expect 1 err "nothing was drawn"             -- "$bin" "$work/db-only" a.png
 expect 1 err "folder $work/nowhere does not exist" -- "$bin" "$demo" "$work/nowhere/map.png"
 expect 1 err "it is a folder"                -- "$bin" "$demo" "$work/empty"
 expect 1 err "cannot read the block colour file" -- "$bin" -c "$work/none.conf" "$demo" a.png
@@ -72,6 +72,16 @@ mkdir -p piped/region
 cp "$demo"/dimensions/minecraft/overworld/region/r.0.0.mca piped/region/
 mkfifo piped/region/r.5.5.mca
 expect 0 err "r.5.5.mca: not a regular file" -- timeout 60 "$bin" "$work/piped/region" piped.png
+
+# Bedrock worlds: the world folder or its bare "db" folder, dimensions 0 to 2.
+bedrock="$data/bedrock/1.21.3-skywars"
+expect 0 out "^Total: "                      -- "$bin" -d 1 "$bedrock" nether.png
+expect 0 out "^Total: "                      -- "$bin" -d 2 "$bedrock/db" end.png
+[ -s nether.png ] && [ -s end.png ] || { echo "FAIL: Bedrock pictures not written"; failures=$((failures + 1)); }
+expect 1 err "has no dimension 3"            -- "$bin" -d 3 "$bedrock" a.png
+expect 1 err "has no dimension -1"           -- "$bin" -d -1 "$bedrock/db" a.png
+expect 0 out "^Total: "                      -- "$bin" -d 0 -t region "$data/bedrock/1.17.40-caves-and-cliffs" regions
+[ -s regions/r.0.0.png ] || { echo "FAIL: Bedrock region pictures not written"; failures=$((failures + 1)); }
 
 # A server's split world folder holds only its own dimension.
 mkdir -p split/DIM-1/region

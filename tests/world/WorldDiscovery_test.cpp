@@ -126,6 +126,8 @@ TEST_F(ClassifyFolderTest, RecognisesWorldRegionAndDbFolders) {
         {"region and db: region wins", {"w/region", "w/db"}, {}, JavaWorld},
         {"bare region folder", {}, {"w/r.0.0.mca", "w/r.-1.0.mca"}, JavaWorld},
         {"bare db folder", {}, {"w/000005.ldb", "w/CURRENT", "w/000004.log"}, BedrockWorld},
+        {"bare db folder of a store kept in its log", {}, {"w/CURRENT", "w/MANIFEST-000002", "w/000003.log"}, BedrockWorld},
+        {"folder of logs only", {}, {"w/000003.log", "w/notes.log"}, NoWorld},
         {"empty folder", {"w"}, {}, NoWorld},
         {"unrelated files", {}, {"w/notes.txt", "w/r.0.0.mca.bak"}, NoWorld},
         {"file named .mca only", {}, {"w/.mca", "w/.ldb"}, NoWorld},

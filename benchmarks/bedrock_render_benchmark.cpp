@@ -1,0 +1,203 @@
+// Throughput of the Bedrock render against the cost of merely reading the same LevelDB
+// files and decompressing every block.
+//
+//     bedrock_render_benchmark generate DB_FOLDER TABLES CHUNKS
+//     bedrock_render_benchmark measure DB_FOLDER OUTPUT_FOLDER COLORS
+//
+// "generate" writes a world of CHUNKS Overworld chunks in TABLES raw-deflate tables and a
+// log (with the test writers): terrain of three sub-chunks per chunk, and one chunk in a
+// hundred with its height record in the following file, as real stores have. "measure"
+// prints, for 1 and 2 threads, chunks per second for reading and decompressing every
+// table and the log, and for a whole "image" render, and the ratios the render is judged
+// by. On a shared machine the wall-clock figures follow the other load; the processor
+// seconds the process used (all threads) are printed beside them.
+// benchmarks/bedrock_render_benchmark.sh also measures peak memory.
+
+#include "bedrock/Worker.h"
+#include "leveldb/LevelDirectory.h"
+#include "leveldb/LevelReader.h"
+#include "leveldb/LogReader.h"
+#include "render/Options.h"
+#include "support/Deflate.h"
+#include "support/LevelDbBuilder.h"
+#include "support/SubChunkRecords.h"
+
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <tuple>
+#include <cmath>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double processorSecondsSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
+
+// The best wall-clock and processor seconds of two runs of `work`.
+template <typename Work> std::pair<double, double> bestOfTwo(Work&& work) {
+    double wall = 1e30, processor = 1e30;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        auto start = Clock::now();
+        std::clock_t processorStart = std::clock();
+        work();
+        wall = std::min(wall, secondsSince(start));
+        processor = std::min(processor, processorSecondsSince(processorStart));
+    }
+    return {wall, processor};
+}
+
+std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string recordKey(std::int32_t x, std::int32_t z, std::uint8_t tag, int subChunk = -1) {
+    std::string key;
+    for (std::int32_t value : {x, z})
+        for (int i = 0; i < 4; ++i) key.push_back(static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i)));
+    key.push_back(static_cast<char>(tag));
+    if (subChunk >= 0) key.push_back(static_cast<char>(subChunk));
+    return key;
+}
+
+// Rolling terrain: the top block height of column (x, z) in world coordinates.
+int surfaceAt(int x, int z) { return 40 + static_cast<int>(8 * std::sin(x * 0.05) + 6 * std::cos(z * 0.07)); }
+
+const std::vector<BlockEntry> palette = {{"minecraft:air", {}},   {"minecraft:stone", {}}, {"minecraft:dirt", {}},
+                                         {"minecraft:grass_block", {}}, {"minecraft:water", {}},
+                                         {"minecraft:sand", {}}};
+
+std::vector<TableEntry> chunkRecords(int chunkX, int chunkZ, std::uint64_t sequence) {
+    std::vector<std::int16_t> heights(256);
+    std::vector<std::vector<std::uint16_t>> sections(2, std::vector<std::uint16_t>(4096));
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z) {
+            const int top = surfaceAt(chunkX * 16 + x, chunkZ * 16 + z);
+            heights[z * 16 + x] = static_cast<std::int16_t>(top + 1 + 64);
+            for (int section = 0; section < 2; ++section)
+                for (int y = 0; y < 16; ++y) {
+                    const int height = 16 + section * 16 + y;
+                    std::uint16_t block = height < top - 3 ? 1 : height < top ? 2 : height == top ? 3 : 0;
+                    if (top < 36 && height == top) block = 5;
+                    sections[section][x * 256 + z * 16 + y] = block;
+                }
+        }
+    std::vector<TableEntry> records;
+    records.push_back({recordKey(chunkX, chunkZ, 43), sequence, LevelDB::EntryKind::Value, text(heightRecord(heights, 512))});
+    records.push_back({recordKey(chunkX, chunkZ, 47, 0), sequence, LevelDB::EntryKind::Value,
+                       text(subChunkV9(0, {uniformLayer(1, palette[1])}))});
+    for (int section = 0; section < 2; ++section)
+        records.push_back({recordKey(chunkX, chunkZ, 47, section + 1), sequence, LevelDB::EntryKind::Value,
+                           text(subChunkV9(static_cast<std::int8_t>(section + 1), {paletteLayer(4, sections[section], palette)}))});
+    return records;
+}
+
+void sortForTable(std::vector<TableEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const TableEntry& a, const TableEntry& b) {
+        return a.userKey != b.userKey ? a.userKey < b.userKey : a.sequence > b.sequence;
+    });
+}
+
+int generate(const std::string& folder, int tables, int chunks) {
+    fs::create_directories(folder);
+    const int side = static_cast<int>(std::ceil(std::sqrt(chunks)));
+    const int perFile = (chunks + tables) / (tables + 1);
+    std::vector<std::vector<TableEntry>> files(tables + 1);
+    for (int i = 0; i < chunks; ++i) {
+        const int file = std::min(i / perFile, tables);
+        auto records = chunkRecords(i % side, i / side, static_cast<std::uint64_t>(i) + 1);
+        // One chunk in a hundred keeps its heights in the next file.
+        if (i % 100 == 7 && file < tables) files[file + 1].push_back(records[0]), records.erase(records.begin());
+        files[file].insert(files[file].end(), records.begin(), records.end());
+    }
+    for (int t = 0; t < tables; ++t) {
+        sortForTable(files[t]);
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d.ldb", t + 5);
+        writeFile(fs::path(folder) / name, buildTable(files[t], {.compression = 4, .entriesPerBlock = 4}));
+    }
+    LogWriter log;
+    for (const TableEntry& entry : files[tables])
+        log.addRecord(writeBatch(entry.sequence, {putOp(entry.userKey, entry.value)}));
+    writeFile(fs::path(folder) / "000900.log", log.bytes);
+    std::printf("%d chunks in %d tables and a log written to %s\n", chunks, tables, folder.c_str());
+    return 0;
+}
+
+// Reads every file and decompresses every block, `threads` files at a time.
+std::size_t readEverything(const std::string& folder, int threads) {
+    LevelDirectory directory(folder);
+    std::vector<std::shared_ptr<LevelFile>> files(directory.tableFiles.begin(), directory.tableFiles.end());
+    std::atomic<std::size_t> next = 0, entries = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i <= files.size(); i = next++) {
+            std::shared_ptr<LevelFile> file = i < files.size() ? files[i] : directory.openLogFile();
+            if (i < files.size()) file->open(folder);
+            std::unique_ptr<LevelDB::Reader> reader;
+            if (i < files.size()) reader = std::make_unique<LevelDB::LevelReader>();
+            else reader = std::make_unique<LevelDB::LogReader>();
+            reader->readEntries(file->readAll(), [&](const LevelDB::Entry&) { ++entries; });
+            file->closeOrDefer();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (auto& thread : pool) thread.join();
+    return entries;
+}
+
+double renderWorld(const std::string& folder, const std::string& output, const std::string& colors, int threads) {
+    Options options;
+    options["threads"] = threads;
+    options["imageType"] = std::string("image");
+    options["colors"] = colors;
+    std::atomic<bool> running = false;
+    bedrock::Worker worker(&running, options);
+    auto start = Clock::now();
+    worker.run(folder, output, 0);
+    return secondsSince(start);
+}
+
+int measure(const std::string& folder, const std::string& output, const std::string& colors) {
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("quiet", std::make_shared<spdlog::sinks::null_sink_mt>()));
+    fs::create_directories(output);
+    // Every generated chunk has four records.
+    const double chunks = static_cast<double>(readEverything(folder, 1) / 4);
+    const std::string picture = (fs::path(output) / "world.png").string();
+    double read[3] = {}, render[3] = {}, readCpu[3] = {}, renderCpu[3] = {};
+    for (int threads : {1, 2}) {
+        auto [wall, processor] = bestOfTwo([&] { readEverything(folder, threads); });
+        read[threads] = chunks / wall;
+        readCpu[threads] = chunks / processor;
+        std::tie(wall, processor) = bestOfTwo([&] { renderWorld(folder, picture, colors, threads); });
+        render[threads] = chunks / wall;
+        renderCpu[threads] = chunks / processor;
+    }
+    std::printf("chunks: %.0f\n", chunks);
+    std::printf("%-34s %10s %10s\n", "", "1 thread", "2 threads");
+    std::printf("%-34s %10.0f %10.0f\n", "read and decompress, chunks/s", read[1], read[2]);
+    std::printf("%-34s %10.0f %10.0f\n", "whole render, chunks/s", render[1], render[2]);
+    std::printf("%-34s %10.0f %10.0f\n", "read, chunks per processor-s", readCpu[1], readCpu[2]);
+    std::printf("%-34s %10.0f %10.0f\n", "render, chunks per processor-s", renderCpu[1], renderCpu[2]);
+    std::printf("render / read, 2 threads: %.2f (target 0.3)\n", render[2] / read[2]);
+    std::printf("render, 2 threads / 1 thread: %.2f (target 1.6)\n", render[2] / render[1]);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "generate") return generate(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
+    if (argc == 5 && std::string(argv[1]) == "measure") return measure(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr, "usage: %s generate DB_FOLDER TABLES CHUNKS | measure DB_FOLDER OUTPUT_FOLDER COLORS\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Generates a large Bedrock world (22,000 chunks in 24 tables and a log) in /tmp, then
+# measures chunks per second for reading and decompressing against the whole render with
+# 1 and 2 threads (bedrock_render_benchmark), and the peak memory of cartolux-render for
+# the same chunks in 12, 24 and 48 tables, which must not grow with the number of tables.
+# Usage: bash benchmarks/bedrock_render_benchmark.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="$(realpath "${1:-build}")/bin"
+root=/tmp/cartolux-bedrock-benchmark
+chunks=22000
+for tables in 12 24 48; do
+    [ -d "$root/world-$tables/db" ] || "$bin/bedrock_render_benchmark" generate "$root/world-$tables/db" "$tables" "$chunks"
+done
+mkdir -p "$root/output"
+"$bin/bedrock_render_benchmark" measure "$root/world-24/db" "$root/output" "$bin/blockcolor.conf"
+for tables in 12 24 48; do
+    (cd "$root/output" && /usr/bin/time -f "%M" -o "$root/output/memory-$tables.txt" \
+        "$bin/cartolux-render" -q -j 2 "$root/world-$tables" "$root/output/world-$tables.png")
+    echo "peak memory, 2 threads, $tables tables: $(( $(cat "$root/output/memory-$tables.txt") / 1024 )) MiB"
+done

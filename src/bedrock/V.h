@@ -1,0 +1,40 @@
+#pragma once
+// Sorts the records of a Bedrock LevelDB store into a World by their keys (the key layout
+// is in ChunkKey.h): records of other dimensions and deletions are left out, height
+// records (tags 43 and 45) set the chunk's heights, sub-chunk records (tag 47) add
+// sections, everything else (entities, ticks, versions, checksums) is not drawn and
+// skipped. One V serves one load of one file.
+
+#include "bedrock/BlockVariants.h"
+#include "bedrock/SubChunkDecoder.h"
+#include "bedrock/World.h"
+#include "common/VectorView.h"
+#include "leveldb/Reader.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace bedrock {
+
+class V : public LevelDB::Visitor {
+public:
+    // `variants` (may be null) gives old family names their current names.
+    explicit V(World* world, const BlockVariants* variants = nullptr) : world(world), variants(variants) {}
+
+    // A key as a reader delivers it: a table's internal key (with its 8-byte trailer) or
+    // the log's user key.
+    void visit(const std::vector<std::uint8_t>& key, VectorView value) override;
+    // A user key.
+    void visitRecord(VectorView userKey, VectorView value);
+
+    World* world;
+    const BlockVariants* variants;
+    std::unordered_map<glm::ivec2, NameDictionary, CoordinateHash> chunkPalettes;
+    // Records that could not be decoded, by reason.
+    std::map<std::string, int> failures;
+};
+
+} // namespace bedrock

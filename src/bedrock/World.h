@@ -1,0 +1,68 @@
+#pragma once
+// The chunks of one Bedrock dimension as read from one or more files of its LevelDB
+// store. A load fills a World from one file (see RecordVisitor.h), renders the chunks
+// whose records all sit in that file and keeps the rest decoded; worlds are then merged
+// pairwise, and the chunks still decoded after the last merge are rendered at the end.
+//
+// Only the render results travel through the merges, and the decoded chunks of the few
+// chunks whose records are spread over several files.
+
+#include "bedrock/BlockVariants.h"
+#include "bedrock/SubChunkDecoder.h"
+#include "chunk/Chunk.h"
+#include "common/VectorView.h"
+#include "render/ChunkRenderData.h"
+#include "render/CoordinateHash.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace bedrock {
+
+struct ChunkKey;
+
+using PositionSet = std::unordered_set<glm::ivec2, CoordinateHash>;
+
+// Where a chunk's heights came from; a better source is never replaced by a worse one.
+enum class HeightSource : std::uint8_t { None = 0, FromZero = 1, FromLowestBlock = 2 };
+
+class World {
+public:
+    using ChunkRenderer = std::function<std::shared_ptr<ChunkRenderData>(const Chunk&)>;
+
+    World(std::string name, std::int32_t dimension) : name(std::move(name)), dimension(dimension) {}
+
+    // The chunk at (x, z), created empty (with its position) when absent.
+    Chunk& getChunk(std::int32_t x, std::int32_t z);
+
+    // Adds the sections of one sub-chunk record to its chunk; false with `error` when the
+    // record was not (wholly) decoded.
+    bool decodeSubChunk(NameDictionary& dictionary, const ChunkKey& key, VectorView value,
+                        const BlockVariants* variants, std::string& error);
+    // Sets the chunk's heights from a height record of tag 43 or 45; false when the record
+    // is too short.
+    bool decodeHeightRecord(const ChunkKey& key, VectorView value);
+
+    // Renders every decoded chunk not in `keep` into `renderedChunks` (a position already
+    // rendered keeps its result) and drops its decoded form.
+    void renderChunks(const ChunkRenderer& render, const PositionSet& keep = {});
+
+    // Folds `other` into this world; `other` is left empty. Chunks decoded in both fold
+    // into one (Chunk::merge, `other`'s sections winning); results of both are composited,
+    // `other`'s drawn over this world's.
+    void merge(World& other);
+
+    std::string name;
+    std::int32_t dimension;
+    std::unordered_map<glm::ivec2, Chunk, CoordinateHash> chunks;
+    std::unordered_map<glm::ivec2, HeightSource, CoordinateHash> heightSources;
+    std::unordered_map<glm::ivec2, std::shared_ptr<ChunkRenderData>, CoordinateHash> renderedChunks;
+};
+
+} // namespace bedrock

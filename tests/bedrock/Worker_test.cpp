@@ -1,0 +1,278 @@
+#include "bedrock/Worker.h"
+
+#include "render/BlockColorTable.h"
+#include "support/LevelDbBuilder.h"
+#include "support/LogCapture.h"
+#include "support/PngReader.h"
+#include "support/SubChunkRecords.h"
+#include "support/TempFolder.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using LevelDB::EntryKind;
+
+const std::string colorFile = std::string(CARTOLUX_BIN_DIR) + "/blockcolor.conf";
+const std::string testData = CARTOLUX_TEST_DATA;
+
+const BlockColorTable& shippedColors() {
+    static const BlockColorTable table = [] {
+        BlockColorTable loaded;
+        loaded.load(colorFile);
+        return loaded;
+    }();
+    return table;
+}
+
+RGBA colorOf(const std::string& name) { return shippedColors().colorAt(shippedColors().indexOfName(name)); }
+
+std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string recordKey(std::int32_t x, std::int32_t z, std::uint8_t tag, int subChunk = -1) {
+    Bytes key;
+    for (std::int32_t value : {x, z})
+        for (int i = 0; i < 4; ++i) key.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+    key.push_back(tag);
+    if (subChunk >= 0) key.push_back(static_cast<std::uint8_t>(subChunk));
+    return text(key);
+}
+
+// The records of an Overworld chunk whose section 0 is all `block`, with heights 16.
+std::string heightsOf16() { return text(heightRecord(std::vector<std::int16_t>(256, 64 + 16))); }
+std::string sectionOf(const std::string& block) { return text(subChunkV9(0, {uniformLayer(1, {block, {}})})); }
+
+struct RenderRun {
+    int firstTotal = 0;
+    int firstDone = 0;
+    std::map<std::string, int> failures;
+    int parseFailures = 0;
+    DecodedPng png;
+};
+
+RenderRun render(const std::string& db, const std::string& output, int threads = 2) {
+    Options options;
+    options["threads"] = threads;
+    options["imageType"] = std::string("image");
+    options["colors"] = colorFile;
+    std::atomic<bool> running = false;
+    bedrock::Worker worker(&running, options);
+    RenderRun run;
+    worker.firstTotal.connect([&](int total) { run.firstTotal = total; });
+    worker.firstAdvance.connect([&](int amount) { run.firstDone += amount; });
+    LogCapture log;
+    worker.run(db, output, 0);
+    run.failures = worker.stats.failureCounts();
+    run.parseFailures = worker.stats.counterValue(Statistics::Counter::Parse);
+    run.png = readPng(output);
+    return run;
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Pixel (x, z) of chunk (cx, cz) in a whole image of region (0, 0) alone.
+RGBA pixelOf(const DecodedPng& png, int chunkX, int chunkZ, int x = 5, int z = 5) {
+    return png.at(static_cast<std::uint32_t>(chunkX * 16 + x), static_cast<std::uint32_t>(chunkZ * 16 + z));
+}
+
+// Chunks 0 to 4 along z = 0; each test gives some of them records spread over files.
+class BedrockWorker : public TempFolderTest {
+protected:
+    std::string db() const { return path("db"); }
+    void table(const std::string& name, const std::vector<TableEntry>& entries) {
+        folder("db");
+        std::vector<TableEntry> sorted = entries;
+        std::sort(sorted.begin(), sorted.end(), [](const TableEntry& a, const TableEntry& b) {
+            return a.userKey != b.userKey ? a.userKey < b.userKey : a.sequence > b.sequence;
+        });
+        writeBytes(path("db/" + name), buildTable(sorted, {.compression = 4}));
+    }
+    void log(const std::vector<std::pair<std::uint64_t, std::vector<BatchOp>>> batches) {
+        folder("db");
+        LogWriter writer;
+        for (const auto& [sequence, operations] : batches) writer.addRecord(writeBatch(sequence, operations));
+        writeBytes(path("db/000020.log"), writer.bytes);
+    }
+    // A chunk with both records in one table entry list.
+    static std::vector<TableEntry> wholeChunk(int x, const std::string& block, std::uint64_t sequence) {
+        return {{recordKey(x, 0, 43), sequence, EntryKind::Value, heightsOf16()},
+                {recordKey(x, 0, 47, 0), sequence, EntryKind::Value, sectionOf(block)}};
+    }
+};
+
+} // namespace
+
+TEST_F(BedrockWorker, ChunkWithRecordsInSeveralFilesIsDrawnWhole) {
+    // Chunk 1: heights in the older table, blocks in the newer one and nothing in the log.
+    std::vector<TableEntry> older = wholeChunk(0, "minecraft:stone", 1);
+    older.push_back({recordKey(1, 0, 43), 2, EntryKind::Value, heightsOf16()});
+    table("000005.ldb", older);
+    std::vector<TableEntry> newer = wholeChunk(2, "minecraft:stone", 3);
+    newer.push_back({recordKey(1, 0, 47, 0), 4, EntryKind::Value, sectionOf("minecraft:sand")});
+    table("000007.ldb", newer);
+    // Chunk 3: blocks in a table, heights in the log.
+    table("000009.ldb", {{recordKey(3, 0, 47, 0), 5, EntryKind::Value, sectionOf("minecraft:sand")}});
+    log({{6, {putOp(recordKey(3, 0, 43), heightsOf16())}}});
+
+    RenderRun run = render(db(), path("world.png"));
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(pixelOf(run.png, 0, 0), colorOf("minecraft:stone"));
+    EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:sand"));
+    EXPECT_EQ(pixelOf(run.png, 2, 0), colorOf("minecraft:stone"));
+    EXPECT_EQ(pixelOf(run.png, 3, 0), colorOf("minecraft:sand"));
+    EXPECT_EQ(run.firstTotal, 4);
+    EXPECT_EQ(run.firstDone, 4);
+    EXPECT_TRUE(run.failures.empty());
+}
+
+TEST_F(BedrockWorker, OnlyTheNewestVersionOfARecordCounts) {
+    // Chunk 1: an old copy in the higher-numbered table loses to a newer one in the older
+    // table. Chunk 2: the log's newer copy wins over the table. Chunk 3: deleted in the log.
+    std::vector<TableEntry> first = wholeChunk(0, "minecraft:stone", 1);
+    first.push_back({recordKey(1, 0, 43), 10, EntryKind::Value, heightsOf16()});
+    first.push_back({recordKey(1, 0, 47, 0), 10, EntryKind::Value, sectionOf("minecraft:sand")});
+    table("000005.ldb", first);
+    std::vector<TableEntry> second = wholeChunk(2, "minecraft:stone", 4);
+    second.push_back({recordKey(1, 0, 47, 0), 3, EntryKind::Value, sectionOf("minecraft:stone")});
+    auto deleted = wholeChunk(3, "minecraft:stone", 4);
+    second.insert(second.end(), deleted.begin(), deleted.end());
+    auto neighbour = wholeChunk(4, "minecraft:stone", 4);
+    second.insert(second.end(), neighbour.begin(), neighbour.end());
+    table("000007.ldb", second);
+    log({{20, {putOp(recordKey(2, 0, 47, 0), sectionOf("minecraft:sand")), deleteOp(recordKey(3, 0, 47, 0))}}});
+
+    RenderRun run = render(db(), path("world.png"));
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:sand"));
+    EXPECT_EQ(pixelOf(run.png, 2, 0), colorOf("minecraft:sand"));
+    EXPECT_EQ(pixelOf(run.png, 3, 0), RGBA{}) << "the deleted sub-chunk is not drawn";
+    EXPECT_EQ(pixelOf(run.png, 4, 0), colorOf("minecraft:stone"));
+}
+
+TEST_F(BedrockWorker, DamagedTableContributesNothingAndIsCounted) {
+    table("000005.ldb", wholeChunk(0, "minecraft:stone", 1));
+    table("000006.ldb", wholeChunk(1, "minecraft:stone", 2));
+    writeBytes(path("db/000007.ldb"), Bytes(100, 0x5A));
+    RenderRun run = render(db(), path("world.png"));
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:stone"));
+    EXPECT_EQ(run.parseFailures, 1);
+    EXPECT_EQ(run.firstDone, 2);
+}
+
+TEST_F(BedrockWorker, LonelyChunksAreDropped) {
+    std::vector<TableEntry> entries = wholeChunk(0, "minecraft:stone", 1);
+    auto second = wholeChunk(1, "minecraft:stone", 1);
+    entries.insert(entries.end(), second.begin(), second.end());
+    entries.push_back({recordKey(8, 8, 43), 1, EntryKind::Value, heightsOf16()});
+    entries.push_back({recordKey(8, 8, 47, 0), 1, EntryKind::Value, sectionOf("minecraft:stone")});
+    table("000005.ldb", entries);
+    RenderRun run = render(db(), path("world.png"), 1);
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(pixelOf(run.png, 0, 0), colorOf("minecraft:stone"));
+    EXPECT_EQ(pixelOf(run.png, 8, 8), RGBA{});
+}
+
+TEST_F(BedrockWorker, EmptyFolderDrawsNothing) {
+    folder("db");
+    RenderRun run = render(db(), path("world.png"));
+    EXPECT_FALSE(fs::exists(path("world.png")));
+    EXPECT_EQ(run.firstDone, 0);
+}
+
+struct CorpusWorld {
+    const char* folder;
+    int dimension;
+    int drawnChunks;    // chunks with a neighbour, as tiny_chunk draws them
+    int opaquePixels;   // a floor for the coloured pixels of the whole image; 0: not drawn
+};
+
+class CorpusWorlds : public ::testing::TestWithParam<CorpusWorld> {
+protected:
+    DecodedPng renderCorpus(const std::string& type, const std::string& output) {
+        Options options;
+        options["threads"] = 2;
+        options["imageType"] = type;
+        options["colors"] = colorFile;
+        std::atomic<bool> running = false;
+        bedrock::Worker worker(&running, options);
+        LogCapture log;
+        worker.run(testData + "/bedrock/" + GetParam().folder + "/db", output, GetParam().dimension);
+        EXPECT_TRUE(worker.stats.failureCounts().empty());
+        return readPng(output);
+    }
+    static int opaqueCount(const DecodedPng& png) {
+        int opaque = 0;
+        for (const RGBA& pixel : png.pixels) opaque += pixel.a > 0;
+        return opaque;
+    }
+    TempFolder output;
+};
+
+TEST_P(CorpusWorlds, DrawEveryChunkOfTheirDimension) {
+    DecodedPng tiny = renderCorpus("tiny_chunk", output.path("tiny.png"));
+    ASSERT_TRUE(tiny.ok);
+    EXPECT_EQ(opaqueCount(tiny), GetParam().drawnChunks);
+    if (GetParam().opaquePixels == 0) return;
+    DecodedPng whole = renderCorpus("image", output.path("world.png"));
+    ASSERT_TRUE(whole.ok);
+    EXPECT_GE(opaqueCount(whole), GetParam().opaquePixels);
+}
+
+// The superflat worlds of 1.18 have their surface below height 0, which the render passes
+// leave transparent; the skywars Overworld spans 21 x 21 regions, too large a picture for
+// a test. The chunk counts agree with the corpus's own count of chunks per world (the
+// 6 chunks of the log-only world are 2 neighbours and 4 lone chunks; caves and cliffs
+// has 138, 17 of them alone).
+INSTANTIATE_TEST_SUITE_P(Bedrock, CorpusWorlds,
+                         ::testing::Values(CorpusWorld{"1.18.0-superflat-logonly", 0, 2, 0},
+                                           CorpusWorld{"1.18.0-updated-superflat", 0, 72, 0},
+                                           CorpusWorld{"1.17.40-caves-and-cliffs", 0, 121, 121 * 250},
+                                           CorpusWorld{"1.21.3-skywars", 0, 2924, 0},
+                                           CorpusWorld{"1.21.3-skywars", 1, 797, 797 * 250},
+                                           CorpusWorld{"1.21.3-skywars", 2, 324, 324 * 30}));
+
+TEST_F(BedrockWorker, StoppingSkipsThePicture) {
+    table("000005.ldb", wholeChunk(0, "minecraft:stone", 1));
+    table("000006.ldb", wholeChunk(1, "minecraft:stone", 2));
+    Options options;
+    options["threads"] = 2;
+    options["colors"] = colorFile;
+    std::atomic<bool> running = false;
+    bedrock::Worker worker(&running, options);
+    worker.firstTotal.connect([&](int) { running = false; });
+    LogCapture log;
+    worker.run(db(), path("world.png"), 0);
+    EXPECT_FALSE(fs::exists(path("world.png")));
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Render Image: ") != std::string::npos;
+    })) << "the report is written";
+}
+
+TEST_F(BedrockWorker, TheNewerFilesWorldAbsorbsTheOlder) {
+    Options options;
+    options["colors"] = colorFile;
+    std::atomic<bool> running = false;
+    bedrock::Worker worker(&running, options);
+    for (bool newerFirst : {true, false}) {
+        auto newer = std::make_shared<bedrock::World>("000010.ldb", 0);
+        auto older = std::make_shared<bedrock::World>("000007.ldb", 0);
+        older->renderedChunks[glm::ivec2(1, 1)] = std::make_shared<ChunkRenderData>();
+        std::promise<std::shared_ptr<bedrock::World>> first, second;
+        first.set_value(newerFirst ? newer : older);
+        second.set_value(newerFirst ? older : newer);
+        auto merged = worker.mergeWorlds(first.get_future(), second.get_future());
+        EXPECT_EQ(merged, newer);
+        EXPECT_TRUE(merged->renderedChunks.contains(glm::ivec2(1, 1)));
+    }
+}
