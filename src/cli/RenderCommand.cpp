@@ -3,6 +3,7 @@
 #include "anvil/Worker.h"
 #include "cli/ProgressBars.h"
 #include "render/ImageType.h"
+#include "render/OutputCheck.h"
 #include "render/RenderSetup.h"
 #include "world/RenderTarget.h"
 
@@ -19,27 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isFolderType(ImageType type) { return type == PerChunk || type == PerRegion; }
-
 void printError(const std::string& message) { std::fprintf(stderr, "cartolux-render: %s\n", message.c_str()); }
-
-// The output must be writable before hours of rendering are spent: its parent folder must
-// exist, a picture path must not be a folder, and a folder output is created when missing.
-std::string checkOutput(const std::string& output, ImageType type) {
-    fs::path path(output);
-    fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code error;
-    if (!fs::is_directory(parent, error)) return fmt::format("cannot write {}: folder {} does not exist", output, parent.string());
-    if (isFolderType(type)) {
-        if (fs::exists(path, error) && !fs::is_directory(path, error))
-            return fmt::format("cannot write into {}: it is a file, not a folder", output);
-        if (!fs::is_directory(path, error) && !fs::create_directory(path, error))
-            return fmt::format("cannot create the folder {}: {}", output, error.message());
-    } else if (fs::is_directory(path, error)) {
-        return fmt::format("cannot write {}: it is a folder", output);
-    }
-    return {};
-}
 
 std::string checkColors(const Options& options) {
     std::string path = optionString(options, "colors", defaultColorFile);
@@ -53,12 +34,6 @@ void connectProgress(WorkerBase& worker, ProgressBars& bars) {
     worker.firstAdvance.connect([&bars](int amount) { bars.firstDone += amount; });
     worker.secondTotal.connect([&bars](int total) { bars.secondTotal = total; });
     worker.secondAdvance.connect([&bars](int amount) { bars.secondDone += amount; });
-}
-
-bool wroteSomething(const std::string& output, ImageType type) {
-    std::error_code error;
-    if (!isFolderType(type)) return fs::is_regular_file(output, error);
-    return fs::is_directory(output, error) && !fs::is_empty(output, error);
 }
 
 } // namespace
@@ -79,7 +54,7 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
                                target.path));
         return exitFailure;
     }
-    for (const std::string& problem : {checkOutput(commandLine.output, type), checkColors(commandLine.options)}) {
+    for (const std::string& problem : {prepareOutput(commandLine.output, type), checkColors(commandLine.options)}) {
         if (problem.empty()) continue;
         printError(problem);
         return exitFailure;
@@ -105,7 +80,7 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         printError(fmt::format("{} picture(s) could not be written to {}; see log.txt", failed, commandLine.output));
         return exitFailure;
     }
-    if (!wroteSomething(commandLine.output, type)) {
+    if (!outputWritten(commandLine.output, type)) {
         printError(fmt::format("nothing was drawn: {} holds no chunks to render", target.path));
         return exitFailure;
     }

@@ -1,0 +1,33 @@
+#include "render/OutputCheck.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+bool isFolderOutput(ImageType type) { return type == PerChunk || type == PerRegion; }
+
+std::string prepareOutput(const std::string& output, ImageType type) {
+    if (output.empty()) return "no output path was given";
+    fs::path path(output);
+    fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code error;
+    if (!fs::is_directory(parent, error))
+        return fmt::format("cannot write {}: folder {} does not exist", output, parent.string());
+    if (isFolderOutput(type)) {
+        if (fs::exists(path, error) && !fs::is_directory(path, error))
+            return fmt::format("cannot write into {}: it is a file, not a folder", output);
+        if (!fs::is_directory(path, error) && !fs::create_directory(path, error))
+            return fmt::format("cannot create the folder {}: {}", output, error.message());
+    } else if (fs::is_directory(path, error)) {
+        return fmt::format("cannot write {}: it is a folder", output);
+    }
+    return {};
+}
+
+bool outputWritten(const std::string& output, ImageType type) {
+    std::error_code error;
+    if (!isFolderOutput(type)) return fs::is_regular_file(output, error);
+    return fs::is_directory(output, error) && !fs::is_empty(output, error);
+}
