@@ -17,13 +17,14 @@ struct OptionDefinition {
 };
 
 constexpr std::array optionDefinitions = {
-    OptionDefinition{'d', "dimension", Takes::Number}, OptionDefinition{'t', "type", Takes::Text},
+    OptionDefinition{'d', "dimension", Takes::Text}, OptionDefinition{'t', "type", Takes::Text},
     OptionDefinition{'m', "mode", Takes::Text},        OptionDefinition{'c', "colors", Takes::Text},
     OptionDefinition{'s', "slice", Takes::Number},     OptionDefinition{0, "cave", Takes::Nothing},
     OptionDefinition{0, "night", Takes::Nothing},      OptionDefinition{0, "opaque", Takes::Nothing},
     OptionDefinition{0, "height-gradient", Takes::Nothing}, OptionDefinition{0, "height-line", Takes::Number},
     OptionDefinition{'j', "threads", Takes::Number},   OptionDefinition{'q', "quiet", Takes::Nothing},
-    OptionDefinition{'h', "help", Takes::Nothing},
+    OptionDefinition{'h', "help", Takes::Nothing},      OptionDefinition{0, "info", Takes::Nothing},
+    OptionDefinition{0, "json", Takes::Nothing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -40,6 +41,20 @@ std::optional<int> parseNumber(const std::string& text) {
     auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
     return value;
+}
+
+// A dimension is a number or a namespaced name: "namespace:name".
+std::string applyDimension(const std::string& value, CommandLine& line) {
+    line.dimensionGiven = true;
+    if (std::optional<int> number = parseNumber(value)) {
+        line.dimension = *number;
+        return {};
+    }
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+        return "option --dimension needs a whole number or a namespaced name, not \"" + value + "\"";
+    line.dimensionName = value;
+    return {};
 }
 
 const OptionDefinition* findShort(char name) {
@@ -63,8 +78,8 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
         if (!number) return "option " + name + " needs a whole number, not \"" + value + "\"";
     }
     std::string_view key = option.longName;
-    if (key == "dimension") line.dimension = *number;
-    else if (key == "type") {
+    if (key == "dimension") return applyDimension(value, line);
+    if (key == "type") {
         if (!isOneOf(value, imageTypes)) return "unknown image type \"" + value + "\"";
         line.options["imageType"] = value;
     } else if (key == "mode") {
@@ -80,6 +95,8 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     else if (key == "threads") line.options["threads"] = *number;
     else if (key == "quiet") line.quiet = true;
     else if (key == "help") line.help = true;
+    else if (key == "info") line.info = true;
+    else if (key == "json") line.json = true;
     return {};
 }
 
@@ -142,12 +159,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
         result.ok = true;
         return result;
     }
-    if (positional.size() != 2) {
-        result.error = positional.size() < 2 ? "WORLD and OUTPUT are required" : "too many arguments";
+    if (line.json && !line.info) {
+        result.error = "option --json needs --info";
+        return result;
+    }
+    const std::size_t wanted = line.info ? 1 : 2;
+    if (positional.size() != wanted) {
+        if (positional.size() > wanted) result.error = "too many arguments";
+        else result.error = line.info ? "WORLD is required" : "WORLD and OUTPUT are required";
         return result;
     }
     line.world = positional[0];
-    line.output = positional[1];
+    if (!line.info) line.output = positional[1];
     if (!line.options.contains("colors")) line.options["colors"] = defaultColors;
     result.ok = true;
     return result;
@@ -155,13 +178,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
 
 std::string usageText() {
     return R"(Usage: cartolux-render [options] WORLD OUTPUT
+       cartolux-render --info [--json] [-d DIMENSION] WORLD
 
 Draws a top-down map of a Minecraft world as PNG.
   WORLD   a world folder, a Java region folder or a Bedrock "db" folder
   OUTPUT  the PNG file, or the folder for the types "chunk" and "region"/"map"
 
 Options:
-  -d, --dimension N      dimension to draw (default 0; -1 Nether, 1 End for Java worlds)
+  -d, --dimension D      dimension to draw: a number (default 0; Java -1 Nether, 1 End;
+                         Bedrock 1 Nether, 2 End) or the namespaced name of a data-pack
+                         or mod dimension, e.g. twilightforest:twilightforest
   -t, --type TEXT        image, image_direct (direct), region (map), chunk, tiny_chunk,
                          tiny_region (default image)
   -m, --mode TEXT        default, gray or color (default: block colours)
@@ -175,7 +201,10 @@ Options:
   -j, --threads N        number of worker threads (default: all processors)
   -q, --quiet            no progress bars and no report
   -h, --help             show this text
+      --info             print the world's summary and its dimensions (id, name,
+                         chunk count) instead of rendering; -d picks the chunk count shown
+      --json             with --info: print them as one JSON object
 
-Exit status: 0 rendered, 1 failure, 2 bad usage, 3 no world in the folder.
+Exit status: 0 rendered (or summary printed), 1 failure, 2 bad usage, 3 no world in the folder.
 )";
 }

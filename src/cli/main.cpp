@@ -1,8 +1,11 @@
 // cartolux-render: the headless renderer, for scripts and servers.
 //     cartolux-render [options] WORLD OUTPUT
+//     cartolux-render --info [--json] WORLD
 // Exit status: 0 rendered, 1 failure, 2 bad usage, 3 the folder holds no world.
 
 #include "cli/CommandLine.h"
+#include "cli/DimensionChoice.h"
+#include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "common/Log.h"
 #include "common/Path.h"
@@ -47,6 +50,11 @@ int run(int argc, char** argv) {
         return exitRendered;
     }
     startLogging();
+    if (std::string problem = resolveDimensionName(parsed.commandLine); !problem.empty()) {
+        std::fprintf(stderr, "cartolux-render: %s\n", problem.c_str());
+        return exitFailure;
+    }
+    if (parsed.commandLine.info) return runInfoCommand(parsed.commandLine);
     std::atomic<bool> running = false;
     return runRenderCommand(parsed.commandLine, running);
 }

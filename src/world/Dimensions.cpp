@@ -35,6 +35,52 @@ std::string classicFolder(const std::string& world, int id) {
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+bool isVanillaNamespaced(const std::string& nameSpace, const std::string& name) {
+    if (nameSpace != "minecraft") return false;
+    for (const auto& dimension : namespacedDimensions)
+        if (name == dimension.name) return true;
+    return false;
+}
+
+// Names of the directories inside folder, sorted; unreadable folders give none.
+std::vector<std::string> sortedSubfolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (entry->is_directory(error)) names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<int> classicDimensionIds(const std::string& world) {
+    std::vector<int> ids;
+    for (const auto& entry : fs::directory_iterator(fs::path(world))) {
+        if (!entry.is_directory()) continue;
+        const std::string name = entry.path().filename().string();
+        if (name == "region") {
+            ids.push_back(0);
+        } else if (auto id = parseDimensionFolderName(name)) {
+            ids.push_back(*id);
+        }
+    }
+    return ids;
+}
+
+// FNV-1a: a hash that does not change between runs, builds or platforms.
+std::uint32_t stableHash(const std::string& text) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+int customDimensionId(const std::string& name, const std::vector<int>& taken) {
+    constexpr std::uint32_t span = 1u << 29;
+    std::uint32_t slot = stableHash(name) % span;
+    while (std::find(taken.begin(), taken.end(), customDimensionIdBase + int(slot)) != taken.end())
+        slot = (slot + 1) % span;
+    return customDimensionIdBase + int(slot);
+}
+
 } // namespace
 
 std::optional<int> parseDimensionFolderName(const std::string& name) {
@@ -64,24 +110,37 @@ std::vector<int> namespacedDimensionIds(const std::string& world) {
     return ids;
 }
 
-std::vector<int> dimensionIds(const std::string& world) {
-    std::vector<int> ids;
-    if (!fs::is_directory(fs::path(world))) return ids;
-    for (const auto& entry : fs::directory_iterator(fs::path(world))) {
-        if (!entry.is_directory()) continue;
-        const std::string name = entry.path().filename().string();
-        if (name == "region") {
-            ids.push_back(0);
-        } else if (auto id = parseDimensionFolderName(name)) {
-            ids.push_back(*id);
+std::vector<CustomDimension> customDimensions(const std::string& world) {
+    std::vector<CustomDimension> dimensions;
+    if (!fs::is_directory(fs::path(world))) return dimensions;
+    std::vector<int> taken = classicDimensionIds(world);
+    const fs::path root = fs::path(world) / "dimensions";
+    for (const std::string& nameSpace : sortedSubfolderNames(root)) {
+        for (const std::string& name : sortedSubfolderNames(root / nameSpace)) {
+            const std::string region = joinPath(world, "dimensions", nameSpace, name, "region");
+            if (isVanillaNamespaced(nameSpace, name) || !fs::is_directory(fs::path(region))) continue;
+            const std::string fullName = nameSpace + ":" + name;
+            const int id = customDimensionId(fullName, taken);
+            taken.push_back(id);
+            dimensions.push_back({id, fullName, region});
         }
     }
+    return dimensions;
+}
+
+std::vector<int> dimensionIds(const std::string& world) {
+    if (!fs::is_directory(fs::path(world))) return {};
+    std::vector<int> ids = classicDimensionIds(world);
     for (int id : namespacedDimensionIds(world))
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    for (const CustomDimension& dimension : customDimensions(world)) ids.push_back(dimension.id);
     return ids;
 }
 
 std::string dimensionFolder(const std::string& world, int id) {
+    if (id >= customDimensionIdBase)
+        for (const CustomDimension& dimension : customDimensions(world))
+            if (dimension.id == id) return dimension.folder;
     std::string classic = classicFolder(world, id);
     if (fs::is_directory(fs::path(classic))) return classic;
     for (const auto& dimension : namespacedDimensions) {
@@ -90,6 +149,24 @@ std::string dimensionFolder(const std::string& world, int id) {
         if (fs::is_directory(fs::path(namespaced))) return namespaced;
     }
     return classic;
+}
+
+std::optional<int> findDimension(const std::string& world, const std::string& text) {
+    int number = 0;
+    auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc() && stop == text.data() + text.size()) return number;
+    for (const auto& dimension : namespacedDimensions)
+        if (text == std::string("minecraft:") + dimension.name) return dimension.id;
+    for (const CustomDimension& dimension : customDimensions(world))
+        if (dimension.name == text) return dimension.id;
+    return std::nullopt;
+}
+
+std::string javaDimensionName(const std::string& world, int id) {
+    if (id >= customDimensionIdBase)
+        for (const CustomDimension& dimension : customDimensions(world))
+            if (dimension.id == id) return dimension.name;
+    return dimensionName(id, JavaWorld);
 }
 
 std::string dimensionName(int id) {

@@ -52,6 +52,36 @@ cp "$demo"/dimensions/minecraft/overworld/region/r.0.0.mca split/DIM-1/region/
 expect 0 out "^Total: "                      -- "$bin" -d -1 "$work/split" split.png
 expect 1 err "has no dimension 0"            -- "$bin" "$work/split" split.png
 
+# --info: the summary lines and the dimensions, or one JSON object.
+expect 0 out "^Name: Cartolux Demo$"         -- "$bin" --info "$demo"
+grep -q "^Java$" out.txt && grep -qE "^ +0  Overworld  [0-9]+ chunks$" out.txt ||
+    { echo "FAIL: --info lacks the edition or the dimension"; cat out.txt; failures=$((failures + 1)); }
+expect 0 out '"edition": "java"'             -- "$bin" --info --json "$demo"
+for key in name seed time dayTime days dayPhase version dimensions id chunkCount; do
+    grep -q "\"$key\": " out.txt || { echo "FAIL: --json lacks $key"; failures=$((failures + 1)); }
+done
+expect 3 err "no Minecraft world found"      -- "$bin" --info "$work/empty"
+expect 2 err "option --json needs --info"    -- "$bin" --json "$demo"
+expect 2 err "WORLD is required"             -- "$bin" --info
+expect 2 err "too many arguments"            -- "$bin" --info "$demo" out.png
+bedrock="$data/bedrock/1.18.0-updated-superflat"
+expect 0 out '"chunkCount": 72'              -- "$bin" --info --json "$bedrock"
+grep -q '"edition": "bedrock"' out.txt && grep -q '"seed": 1827962299' out.txt ||
+    { echo "FAIL: Bedrock --json"; cat out.txt; failures=$((failures + 1)); }
+mkdir -p j117/region
+cp "$data/level/java-1.17.1.dat" j117/level.dat
+cp "$data"/region/1.17.1/*.mca j117/region/
+expect 0 out '"seed": -8047332492303886382,' -- "$bin" --info --json "$work/j117"
+
+# Dimensions of data packs and mods: listed by name, rendered with -d namespace:name.
+mkdir -p modded/dimensions/minecraft/overworld/region modded/dimensions/twilightforest/twilightforest/region
+cp "$demo"/dimensions/minecraft/overworld/region/r.0.0.mca modded/dimensions/twilightforest/twilightforest/region/
+expect 0 out "twilightforest:twilightforest" -- "$bin" --info "$work/modded"
+expect 0 out "^Total: "                      -- "$bin" -d twilightforest:twilightforest "$work/modded" modded.png
+[ -s modded.png ] || { echo "FAIL: modded.png not written"; failures=$((failures + 1)); }
+expect 1 err "has no dimension nope:none"    -- "$bin" -d nope:none "$work/modded" none.png
+expect 2 err "needs a whole number or a namespaced name" -- "$bin" -d nether "$demo" a.png
+
 # A real render: report and total on standard output, the same lines in log.txt.
 expect 0 out "^Total: [0-9.e-]+$"            -- "$bin" -j 2 "$demo" world.png
 grep -q "^Render Image: " out.txt || { echo "FAIL: no report on standard output"; failures=$((failures + 1)); }

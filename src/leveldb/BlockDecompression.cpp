@@ -1,0 +1,20 @@
+#include "leveldb/BlockDecompression.h"
+
+#include "io/Inflate.h"
+
+#include <spdlog/spdlog.h>
+
+namespace LevelDB {
+
+std::vector<std::uint8_t> decompressBlock(std::uint8_t type, VectorView bytes) {
+    switch (type) {
+    case 0: return {bytes.begin(), bytes.end()};
+    case 1: spdlog::error("Snappy not supported"); return {};
+    case 2: return inflateBytes(bytes, zlibWindowBits);
+    case 3: spdlog::error("ZSTD not supported"); return {};
+    case 4: return inflateBytes(bytes, rawDeflateWindowBits);
+    default: spdlog::error("Unknown type: {:d}", type); return {};
+    }
+}
+
+} // namespace LevelDB

@@ -1,0 +1,48 @@
+#pragma once
+// One file of a LevelDB folder, opened lazily and read whole into memory.
+//
+// Opening takes an open-file slot, which closing gives back (a failed open gives it back
+// at once). A loader thread may hold() the file while it reads; the thread walking the
+// folder then only marks it with closeOrDefer(), and release() closes it. Whichever of
+// the two comes last closes the file, exactly once. The destructor closes what is open.
+
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Larger files are not read: Bedrock writes tables of a few MB and logs of a few more.
+inline constexpr std::uint64_t maxLevelFileSize = std::uint64_t(1) << 30;
+
+class LevelFile {
+public:
+    explicit LevelFile(std::string name) : name(std::move(name)) {}
+    ~LevelFile();
+    LevelFile(const LevelFile&) = delete;
+    LevelFile& operator=(const LevelFile&) = delete;
+
+    // Opens folder/name for reading; failure leaves the file closed and reading it gives
+    // nothing.
+    void open(const std::string& folder);
+    bool isOpen();
+
+    // The whole file. Unopened, empty or oversized files give an empty vector; a short
+    // read is logged ("Invalid read from file") and the unread tail stays zero.
+    std::vector<std::uint8_t> readAll();
+
+    void hold();
+    void release();
+    void closeOrDefer();
+
+    const std::string name; // the bare file name, e.g. "000005.ldb"
+
+private:
+    void close(); // with `mutex` locked
+
+    std::mutex mutex;
+    bool held = false;
+    bool closePending = false;
+    bool hasSlot = false;
+    std::ifstream stream;
+};

@@ -1,0 +1,82 @@
+#include "leveldb/LevelReader.h"
+
+#include "leveldb/Block.h"
+#include "leveldb/BlockDecompression.h"
+#include "leveldb/ByteCursor.h"
+
+#include <algorithm>
+#include <map>
+
+namespace LevelDB {
+
+namespace {
+
+// The type byte and checksum that follow every block.
+constexpr std::size_t blockTrailerSize = 5;
+
+struct BlockHandle {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+bool readHandle(ByteCursor& cursor, BlockHandle& handle) {
+    return cursor.varint64(handle.offset) && cursor.varint64(handle.size);
+}
+
+// Whether the block and its type byte and checksum lie inside the image.
+bool fitsImage(const BlockHandle& handle, VectorView image) {
+    return handle.size <= maxBlockSize && handle.offset <= image.size() &&
+           handle.size + blockTrailerSize <= image.size() - handle.offset;
+}
+
+std::vector<std::uint8_t> loadBlock(VectorView image, const BlockHandle& handle) {
+    const std::size_t offset = static_cast<std::size_t>(handle.offset);
+    const std::size_t size = static_cast<std::size_t>(handle.size);
+    return decompressBlock(image[offset + size], image.slice(offset, size));
+}
+
+} // namespace
+
+std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handler) {
+    if (data.size() < tableFooterSize) return fail("Unable to read footer");
+    if (loadLittleEndian<std::uint64_t>(data.end() - 8) != tableMagic) return fail("Invalid magic");
+
+    ByteCursor footer(data.slice(data.size() - tableFooterSize, tableFooterSize - 8));
+    BlockHandle metaindex, index;
+    if (!readHandle(footer, metaindex) || !readHandle(footer, index) || !fitsImage(index, data))
+        return fail("Invalid index block");
+    const std::vector<std::uint8_t> indexBlock = loadBlock(data, index);
+
+    // Offset to size; a repeated offset keeps its first size.
+    std::map<std::uint64_t, std::uint64_t> dataBlocks;
+    bool handlesValid = true;
+    std::string blockError;
+    bool walked = readBlockEntries(indexBlock, [&](const std::vector<std::uint8_t>&, VectorView value) {
+        ByteCursor cursor(value);
+        BlockHandle handle;
+        handlesValid = readHandle(cursor, handle) && fitsImage(handle, data);
+        if (handlesValid) dataBlocks.emplace(handle.offset, handle.size);
+        return handlesValid;
+    }, blockError);
+    if (!handlesValid) return fail("Invalid data block");
+    if (!walked) return fail("Invalid index block");
+
+    for (const auto& [offset, size] : dataBlocks) {
+        const std::vector<std::uint8_t> block = loadBlock(data, {offset, size});
+        if (block.empty()) return fail("Unable to read block");
+        bool keysValid = true;
+        walked = readBlockEntries(block, [&](const std::vector<std::uint8_t>& key, VectorView value) {
+            Entry entry;
+            keysValid = splitInternalKey(key, entry);
+            if (!keysValid) return false;
+            entry.value = value;
+            handler(entry);
+            return true;
+        }, blockError);
+        if (!keysValid) return fail("Invalid internal key");
+        if (!walked) return fail(blockError);
+    }
+    return 0;
+}
+
+} // namespace LevelDB

@@ -1,0 +1,28 @@
+#pragma once
+// Reads a LevelDB table file (".ldb"):
+//   data blocks    each followed by its compression type byte and a 4-byte checksum
+//   meta blocks    (filters; never read)
+//   metaindex block, index block
+//   footer, the last 48 bytes: metaindex handle, index handle (each two varint64:
+//                  offset, size), padding, uint64 LE magic 0xdb4775248b80fb57
+// Each index entry's value is the handle of one data block. Data blocks are read in file
+// order; their keys are internal keys (Entry.h).
+//
+// Failure texts: "Unable to read footer", "Invalid magic", "Invalid index block",
+// "Invalid data block" (a handle that is malformed or reaches past the file), "Unable to
+// read block" (a block that does not decompress), "Invalid block restarts", "Invalid block
+// entry", "Invalid internal key".
+
+#include "leveldb/Reader.h"
+
+namespace LevelDB {
+
+inline constexpr std::uint64_t tableMagic = 0xdb4775248b80fb57ULL;
+inline constexpr std::size_t tableFooterSize = 48;
+
+class LevelReader : public Reader {
+public:
+    std::int64_t readEntries(VectorView data, const EntryHandler& handler) override;
+};
+
+} // namespace LevelDB
