@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-MainWindowState makeMainWindowState(std::vector<std::string> worlds) {
-    MainWindowState state;
-    state.workers = int(std::max(1u, std::thread::hardware_concurrency()));
-    state.worlds = std::move(worlds);
-    for (const std::string& world : state.worlds) state.worldNames.push_back(worldName(world));
-    return state;
+MainWindowState::MainWindowState(std::vector<std::string> worldList)
+    : worlds(std::move(worldList)), workers(int(std::max(1u, std::thread::hardware_concurrency()))) {
+    for (const std::string& world : worlds) worldNames.push_back(worldName(world));
 }
 
 std::string worldName(const std::string& path) {

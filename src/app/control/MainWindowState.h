@@ -4,7 +4,10 @@
 
 #include "app/control/DebounceTimer.h"
 #include "app/control/JobOutcome.h"
+#include "world/WorldInfo.h"
+#include "world/WorldInfoTask.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,9 @@ inline constexpr const char* outputTypeLabels[] = {"Image", "Map"};
 inline constexpr const char* outputTypeValues[] = {"image", "map"};
 
 struct MainWindowState {
+    // The defaults, with the worker count of this machine and the given world list.
+    explicit MainWindowState(std::vector<std::string> worldList = {});
+
     std::vector<std::string> worlds;
     std::vector<std::string> worldNames;
     int worldIndex = 0;
@@ -37,11 +43,14 @@ struct MainWindowState {
     bool autoClose = false;
     std::string colorsPath = "blockcolor.conf";
 
+    std::shared_ptr<const Minecraft::WorldInfo> worldInfo = std::make_shared<Minecraft::WorldInfo>();
+    std::vector<std::string> dimensionNames;
+    int dimensionIndex = 0;
+    // The running world-information load; its destruction waits for the task.
+    Minecraft::WorldInfoTask pendingLoad;
+
     std::optional<JobOutcome> outcome; // of the last job, until the next Render press
 };
-
-// The defaults, with the worker count of this machine and the given world list.
-MainWindowState makeMainWindowState(std::vector<std::string> worlds);
 
 // The last path component, after the last slash or backslash.
 std::string worldName(const std::string& path);

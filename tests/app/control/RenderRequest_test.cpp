@@ -13,7 +13,7 @@ std::set<std::string> keysOf(const Options& options) {
 }
 
 TEST(RenderOptions, DefaultsGiveTheThreeAlwaysPresentKeysAndTheColourFile) {
-    MainWindowState state = makeMainWindowState({});
+    MainWindowState state;
     state.workers = 3;
     Options options = buildRenderOptions(state);
     EXPECT_EQ(keysOf(options), (std::set<std::string>{"threads", "imageType", "mode", "colors"}));
@@ -24,7 +24,7 @@ TEST(RenderOptions, DefaultsGiveTheThreeAlwaysPresentKeysAndTheColourFile) {
 }
 
 TEST(RenderOptions, SwitchedOnChoicesAddTheirKeysWithTheirTypes) {
-    MainWindowState state = makeMainWindowState({});
+    MainWindowState state;
     state.outputTypeIndex = 1;
     state.modeIndex = 2;
     state.colorsPath.clear();
@@ -41,7 +41,7 @@ TEST(RenderOptions, SwitchedOnChoicesAddTheirKeysWithTheirTypes) {
 }
 
 TEST(RenderOptions, ASliceValueIsLeftOutWhileSlicingIsOff) {
-    MainWindowState state = makeMainWindowState({});
+    MainWindowState state;
     state.slice = 64;
     state.modeIndex = 1;
     Options options = buildRenderOptions(state);
@@ -50,7 +50,7 @@ TEST(RenderOptions, ASliceValueIsLeftOutWhileSlicingIsOff) {
 }
 
 TEST(RenderJobRequest, UsesTheCustomPathOnlyWhileItsTabIsActive) {
-    MainWindowState state = makeMainWindowState({"/saves/A", "/saves/B"});
+    MainWindowState state({"/saves/A", "/saves/B"});
     state.worldIndex = 1;
     state.customPath = "/elsewhere/region";
     state.outputPath = "out";
@@ -63,12 +63,12 @@ TEST(RenderJobRequest, UsesTheCustomPathOnlyWhileItsTabIsActive) {
 }
 
 TEST(RenderJobRequest, AnEmptyWorldListGivesNoInput) {
-    MainWindowState state = makeMainWindowState({});
+    MainWindowState state;
     EXPECT_EQ(renderInput(state), "");
 }
 
 TEST(MainWindowState, StartsFromTheDefaults) {
-    MainWindowState state = makeMainWindowState({"/home/u/.minecraft/saves/New World", "C:\\games\\Bedrock One\\"});
+    MainWindowState state({"/home/u/.minecraft/saves/New World", "C:\\games\\Bedrock One\\"});
     EXPECT_EQ(state.worldNames, (std::vector<std::string>{"New World", "Bedrock One"}));
     EXPECT_EQ(state.outputPath, "image.png");
     EXPECT_EQ(state.colorsPath, "blockcolor.conf");
