@@ -11,6 +11,7 @@ namespace {
 // selection stayed the same.
 void drawMinecraftPath(MainWindowState& state) {
     const int before = state.customTabActive ? -1 : state.worldIndex;
+    if (state.customTabActive) state.customPathTimer.cancel();
     state.customTabActive = false;
     ImGui::SetNextItemWidth(-1);
     ListCombo("##minecraft_path", state.worldIndex, state.worldNames);

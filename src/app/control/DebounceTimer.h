@@ -16,6 +16,8 @@ public:
     bool fire() { return fire(Clock::now()); }
     bool fire(Clock::time_point now);
 
+    // Forgets an arm() that has not fired yet.
+    void cancel() { armed = false; }
     bool isArmed() const { return armed; }
 
 private:

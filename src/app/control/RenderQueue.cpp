@@ -60,6 +60,8 @@ void RenderQueue::serve() {
         ++busy;
         lock.unlock();
         JobOutcome outcome = runJob(job);
+        // The job's report is complete: the user may read log.txt now.
+        spdlog::default_logger()->flush();
         lock.lock();
         lastOutcome = std::move(outcome);
         --busy;

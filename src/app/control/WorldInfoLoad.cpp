@@ -14,7 +14,9 @@ void takeFinishedWorldInfoLoad(MainWindowState& state) {
 
 bool loadPending(const MainWindowState& state) { return state.pendingLoad.pending(); }
 
-bool canRender(const MainWindowState& state) { return !loadPending(state) && !state.worldInfo->dimensions.empty(); }
+bool canRender(const MainWindowState& state) {
+    return !loadPending(state) && !state.customPathTimer.isArmed() && !state.worldInfo->dimensions.empty();
+}
 
 int selectedDimensionId(const MainWindowState& state) {
     const auto& dimensions = state.worldInfo->dimensions;

@@ -1,8 +1,8 @@
 #pragma once
 // The window's side of the world information: a load starts whenever the user picks a
 // world or a folder, and the frame loop takes it once it is ready. While a load is
-// pending the path choices and Render are disabled: a render would otherwise pair the new
-// path with the dimension of the world still shown.
+// pending (or a typed path waits for its load) Render is disabled: a render would
+// otherwise pair the new path with the dimension of the world still shown.
 
 #include "app/control/MainWindowState.h"
 
@@ -18,7 +18,8 @@ void takeFinishedWorldInfoLoad(MainWindowState& state);
 
 bool loadPending(const MainWindowState& state);
 
-// Render needs a world with at least one dimension and no load in flight.
+// Render needs a world with at least one dimension, no load in flight and no typed path
+// waiting for its load.
 bool canRender(const MainWindowState& state);
 
 // The id of the selected dimension, 0 when there is none.

@@ -48,6 +48,17 @@ TEST(WorldInfoLoad, AFinishedLoadBecomesTheCurrentWorldWhenTaken) {
     EXPECT_EQ(selectedDimensionId(state), 0);
 }
 
+// The same holds while a typed path waits out its delay before loading.
+TEST(WorldInfoLoad, RenderWaitsForATypedPathToLoad) {
+    MainWindowState state;
+    startWorldInfoLoad(state, regionFolder);
+    takeWhenDone(state);
+    state.customPathTimer.arm();
+    EXPECT_FALSE(canRender(state));
+    state.customPathTimer.cancel();
+    EXPECT_TRUE(canRender(state));
+}
+
 TEST(WorldInfoLoad, AFolderWithoutAWorldCannotBeRendered) {
     TempFolder folder;
     MainWindowState state;
