@@ -7,8 +7,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start_program() {
   "$bin_dir/cartolux" &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --class '^cartolux$' | head -n 1) ||
-    fail "no window appeared"
+  # A search may meet a helper window as it goes away; it is simply asked again.
+  wid=
+  for _ in $(seq 1 150); do
+    wid=$(xdotool search --onlyvisible --class '^cartolux$' 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
   [ -n "$wid" ] || fail "no window appeared"
   sleep 1
 }

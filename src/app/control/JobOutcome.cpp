@@ -13,7 +13,7 @@ std::string outcomeText(const JobOutcome& outcome, const std::string& logFile) {
     case JobOutcome::Kind::Rendered:
         return fmt::format("Rendered {} chunks to {} in {:.1f} s", outcome.chunks, outcome.output, outcome.seconds);
     case JobOutcome::Kind::Aborted:
-        return fmt::format("Render aborted after {:.1f} s: {} is incomplete", outcome.seconds, outcome.output);
+        return fmt::format("Render aborted after {:.1f} s", outcome.seconds);
     case JobOutcome::Kind::Failed: break;
     }
     return fmt::format("Render failed: {}. See {}", outcome.message, logFile);

@@ -16,6 +16,6 @@ struct JobOutcome {
     static JobOutcome failure(std::string message);
 };
 
-// "Rendered N chunks to PATH in T s", "Render aborted after T s: PATH is incomplete",
-// or the failure with the log file to read.
+// "Rendered N chunks to PATH in T s", "Render aborted after T s", or the failure with
+// the log file to read.
 std::string outcomeText(const JobOutcome& outcome, const std::string& logFile);
