@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libimgui-dev libgtk-3-dev libgl-dev libgl1-mesa-dri libx11-dev
   libspdlog-dev libfmt-dev libpng-dev zlib1g-dev libglm-dev liblz4-dev libdeflate-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick xclip
   help2man dpkg-dev file desktop-file-utils
 )
 # --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh); CI does no fuzzing.

@@ -26,6 +26,18 @@ void setWindowIcon(SDL_Window* window) {
 
 void logSdlError() { spdlog::error("Error: {}", SDL_GetError()); }
 
+// The SDL back end of the GUI takes the pointer from SDL's global state, which on X11 is
+// refreshed only by device events: a pointer that was warped (by a test driver or an
+// accessibility tool) would be seen where it was until the next click, and that click
+// would land on the widget hovered before. SDL's window-relative state follows every
+// motion event, so it is used while the pointer is over the window.
+void refreshMousePosition(SDL_Window* window) {
+    if (SDL_GetMouseFocus() != window) return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
+}
+
 } // namespace
 
 Application::~Application() { shutdown(); }
@@ -67,6 +79,7 @@ bool Application::openWindow(const std::string& title, int width, int height) {
     }
     SDL_GL_MakeCurrent(data->window, data->glContext);
     SDL_GL_SetSwapInterval(1);
+    SDL_SetWindowInputFocus(data->window);
     return true;
 }
 
@@ -91,13 +104,21 @@ void Application::registerHooks() {
                          glClear(GL_COLOR_BUFFER_BIT);
                          ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
                      }});
-    hooks.push_back({[] { ImGui_ImplSDL2_NewFrame(); },
+    hooks.push_back({[this] {
+                         ImGui_ImplSDL2_NewFrame();
+                         refreshMousePosition(data->window);
+                     },
                      [this] { SDL_GL_SwapWindow(data->window); }});
     hooks.push_back({[] { ImGui::NewFrame(); }, [] { ImGui::Render(); }});
 }
 
 void Application::handleEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    // Without a window manager nobody gives the window the keyboard after a file dialog
+    // closed; a click into it does, as a window manager would.
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID == SDL_GetWindowID(data->window) &&
+        !(SDL_GetWindowFlags(data->window) & SDL_WINDOW_INPUT_FOCUS))
+        SDL_SetWindowInputFocus(data->window);
     if (event.type == SDL_QUIT) running = false;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
         event.window.windowID == SDL_GetWindowID(data->window))

@@ -1,27 +1,59 @@
 #include "app/Application.h"
 #include "app/FramePacing.h"
 #include "app/MainWindow.h"
+#include "app/control/MainWindowState.h"
+#include "app/control/ProgressCounters.h"
+#include "app/control/RenderJob.h"
+#include "app/control/RenderQueue.h"
+#include "app/control/WorldInfoLoad.h"
 #include "common/Log.h"
+#include "world/WorldDiscovery.h"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
 
 namespace {
 
-void runFrameLoop(Application& app) {
-    while (app.running) {
-        app.beginFrame();
-        drawMainWindow();
-        app.endFrame();
+// A folder of the installation that cannot be listed leaves the list empty; the user can
+// still pick a folder by hand.
+std::vector<std::string> findWorldsSafely() {
+    try {
+        return Minecraft::findWorlds();
+    } catch (const std::exception& error) {
+        spdlog::error("Cannot list the worlds of the installation: {}", error.what());
+        return {};
+    }
+}
+
+void runFrameLoop(const MainWindowContext& context) {
+    while (context.app.running) {
+        takeFinishedWorldInfoLoad(context.state);
+        context.app.beginFrame();
+        drawMainWindow(context);
+        context.app.endFrame();
         sleepAfterFrame();
     }
 }
 
 } // namespace
 
-// Command-line arguments are ignored.
+// Command-line arguments are ignored. Shutdown order: the window goes first, then the
+// program waits for a render still running (it is not aborted), and the locals are
+// destroyed in reverse: the window state (waiting for a world load in flight), the render
+// queue (joining its thread), the counters it writes, the application.
 int main(int, char**) {
     setupLogging();
     Application app;
     if (!app.createWindow("Cartolux 1.20", 400, 300)) return 1;
-    runFrameLoop(app);
+    ProgressCounters counters;
+    RenderQueue queue(runRenderJob);
+    connectProgressCounters(queue, counters);
+    MainWindowState state(findWorldsSafely());
+    if (!state.worlds.empty()) startWorldInfoLoad(state, state.worlds.front());
+
+    runFrameLoop({app, state, queue, counters});
     app.shutdown();
+    queue.waitIdle();
     return 0;
 }

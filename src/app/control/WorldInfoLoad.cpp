@@ -1,0 +1,25 @@
+#include "app/control/WorldInfoLoad.h"
+
+void startWorldInfoLoad(MainWindowState& state, const std::string& path) { state.pendingLoad.start(path); }
+
+void takeFinishedWorldInfoLoad(MainWindowState& state) {
+    std::optional<std::shared_ptr<Minecraft::WorldInfo>> loaded = state.pendingLoad.poll();
+    if (!loaded) return;
+    std::shared_ptr<Minecraft::WorldInfo> info = std::move(*loaded);
+    state.dimensionNames.clear();
+    for (const auto& dimension : info->dimensions) state.dimensionNames.push_back(dimension.name);
+    state.dimensionIndex = 0;
+    state.worldInfo = std::move(info);
+}
+
+bool loadPending(const MainWindowState& state) { return state.pendingLoad.pending(); }
+
+bool canRender(const MainWindowState& state) {
+    return !loadPending(state) && !state.customPathTimer.isArmed() && !state.worldInfo->dimensions.empty();
+}
+
+int selectedDimensionId(const MainWindowState& state) {
+    const auto& dimensions = state.worldInfo->dimensions;
+    if (state.dimensionIndex < 0 || std::size_t(state.dimensionIndex) >= dimensions.size()) return 0;
+    return dimensions[std::size_t(state.dimensionIndex)].id;
+}
