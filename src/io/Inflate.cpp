@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
@@ -102,9 +103,7 @@ bool inflateWhole(VectorView input, int windowBits, std::size_t maxOutput, std::
 }
 #endif
 
-} // namespace
-
-std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t maxOutput) {
+std::vector<std::uint8_t> streamAtMost(VectorView input, int windowBits, std::size_t maxOutput) {
     std::vector<std::uint8_t> output;
     if (input.empty()) return output;
     InflateStream stream(input, windowBits);
@@ -112,11 +111,21 @@ std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std
     return output;
 }
 
-std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits, std::size_t maxOutput) {
+} // namespace
+
+std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits) {
+    return streamAtMost(input, windowBits, SIZE_MAX);
+}
+
+std::vector<std::uint8_t> inflateAtMost(VectorView input, int windowBits, std::size_t maxOutput) {
 #ifdef CARTOLUX_HAVE_LIBDEFLATE
     std::vector<std::uint8_t> output;
     if (wholeBufferAgrees(input, windowBits) && !input.empty() && inflateWhole(input, windowBits, maxOutput, output))
         return output;
 #endif
-    return inflateStreaming(input, windowBits, maxOutput);
+    return streamAtMost(input, windowBits, maxOutput);
+}
+
+std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits) {
+    return inflateAtMost(input, windowBits, SIZE_MAX);
 }

@@ -14,12 +14,13 @@ inline constexpr int gzipWindowBits = 31;
 inline constexpr int zlibWindowBits = 15;
 inline constexpr int rawDeflateWindowBits = -15;
 
-// Output stops after maxOutput bytes: deflate expands data up to about 1032 times, so a
-// small damaged or hostile input could otherwise ask for gigabytes. A result of exactly
-// maxOutput bytes may have been cut.
-std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits = gzipWindowBits,
-                                       std::size_t maxOutput = SIZE_MAX);
+std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits = gzipWindowBits);
+
+// The same, stopping after maxOutput bytes: deflate expands data up to about 1032 times,
+// so a small damaged or hostile input could otherwise ask for gigabytes. A result of
+// exactly maxOutput bytes may have been cut.
+std::vector<std::uint8_t> inflateAtMost(VectorView input, int windowBits, std::size_t maxOutput);
 
 // The same through zlib's streaming inflater alone. inflateBytes gives the same bytes but
 // may take a faster path first.
-std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t maxOutput = SIZE_MAX);
+std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits);

@@ -9,7 +9,7 @@ namespace LevelDB {
 namespace {
 
 std::vector<std::uint8_t> inflateBlock(VectorView bytes, int windowBits) {
-    std::vector<std::uint8_t> block = inflateBytes(bytes, windowBits, maxBlockSize);
+    std::vector<std::uint8_t> block = inflateAtMost(bytes, windowBits, maxBlockSize);
     if (block.size() < maxBlockSize) return block;
     spdlog::error("Block too large");
     return {};

@@ -32,10 +32,9 @@ TEST_P(EveryWrapping, OutputStopsAtTheLimit) {
     const std::vector<std::uint8_t> zeros(8 << 20, 0); // deflates to about 8 KB
     const auto compressed = deflateBytes(zeros, GetParam(), 9);
     for (std::size_t limit : {std::size_t(1), std::size_t(100000), std::size_t(1) << 20}) {
-        EXPECT_EQ(inflateBytes(compressed, GetParam(), limit).size(), limit);
-        EXPECT_EQ(inflateStreaming(compressed, GetParam(), limit).size(), limit);
+        EXPECT_EQ(inflateAtMost(compressed, GetParam(), limit).size(), limit);
     }
-    EXPECT_EQ(inflateBytes(compressed, GetParam(), zeros.size() + 1), zeros);
+    EXPECT_EQ(inflateAtMost(compressed, GetParam(), zeros.size() + 1), zeros);
 }
 
 TEST_P(EveryWrapping, EmptyOrForeignInputGivesNothing) {
