@@ -171,6 +171,7 @@ RecordIndex Worker::indexRecords(LevelDirectory& directory, int dimension) {
 
 void Worker::run(const std::string& worldPath, const std::string& outputPath, int dimension) {
     running->store(true);
+    chunksDrawn = 0;
     settings->output = outputPath;
     try {
         renderWorld(worldPath, dimension);
@@ -246,6 +247,7 @@ void Worker::renderRegions(World& world) {
             }));
         }
         spdlog::info("Chunks: {} drawn, {} left out (alone or empty)", grouped, world.renderedChunks.size() - grouped);
+        chunksDrawn = static_cast<int>(grouped);
     }));
     secondCount = static_cast<int>(world.renderedChunks.size());
     secondTotal.emit(secondCount);
@@ -258,9 +260,12 @@ void Worker::renderRegions(World& world) {
             logFailure(stats, "Region", "result", error);
         }
     }
-    WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
-    stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = render.renderImage(); }));
-    if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
+    // A picture of nothing would pass for a map of the world.
+    if (chunksDrawn > 0) {
+        WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
+        stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = render.renderImage(); }));
+        if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
+    }
     secondFinished.emit();
 }
 

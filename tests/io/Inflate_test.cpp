@@ -37,12 +37,12 @@ TEST_P(EveryWrapping, GivesBackWhatWasCompressed) {
     }
 }
 
-TEST_P(EveryWrapping, OutputStopsAtTheLimit) {
+TEST_P(EveryWrapping, OutputBeyondTheLimitGivesNothing) {
     const std::vector<std::uint8_t> zeros(8 << 20, 0); // deflates to about 8 KB
     const auto compressed = deflateBytes(zeros, GetParam(), 9);
     for (std::size_t limit : {std::size_t(1), std::size_t(100000), std::size_t(1) << 20}) {
-        EXPECT_EQ(inflateBytes(compressed, GetParam(), limit).size(), limit);
-        EXPECT_EQ(inflateStreaming(compressed, GetParam(), limit).size(), limit);
+        EXPECT_TRUE(inflateBytes(compressed, GetParam(), limit).empty()) << limit;
+        EXPECT_TRUE(inflateStreaming(compressed, GetParam(), limit).empty()) << limit;
     }
     EXPECT_EQ(inflateBytes(compressed, GetParam(), zeros.size() + 1), zeros);
 }
