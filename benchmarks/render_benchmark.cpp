@@ -1,14 +1,20 @@
-// Throughput of the Java render pipeline against the cost of merely reading and inflating
-// the same chunks with zlib.
+// Throughput and peak memory of the Java render against the cost of merely reading and
+// inflating the same chunks.
 //
-//     render_benchmark REGION_FOLDER OUTPUT_FOLDER [COLORS]
+//     render_benchmark OUTPUT_FOLDER COLORS WORLD... [--runs N]
 //
-// For 1 and 2 threads it measures, in chunks per second:
-//   inflate-only  read every region file and inflate every chunk record with zlib
-//   chunk stage   a full "image" render up to the moment all region results exist
-//   whole render  the same render including the whole-image PNG
-// and prints the ratios the pipeline is judged by. Run benchmarks/render_benchmark.sh to
-// generate a large world first and to measure peak memory as well.
+// WORLD is a world folder (its overworld region folder is used) or a region folder. For
+// each world it measures, each figure the best of N runs (default 3; the machine is shared,
+// so the best run is the one least disturbed by other load):
+//   read          reading every region file whole
+//   zlib          reading and inflating every chunk record with zlib
+//   libdeflate    the same with libdeflate
+//   image         the whole render as one PNG ("image", default options), 1 and 2 threads
+//   opaque, color the same with --opaque and with the colour height map, 2 threads
+//   map           one PNG per region, 2 threads
+// in chunks per second, the peak memory of every render (each runs in a child process),
+// where the render's time goes (stage timers summed over threads), and the ratios the
+// render is judged by. benchmarks/render_benchmark.sh generates the benchmark worlds.
 
 #include "anvil/Worker.h"
 #include "render/Options.h"
@@ -16,30 +22,45 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 #include <zlib.h>
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+std::vector<std::uint8_t> readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0)));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
+enum class Inflater { None, Zlib, Libdeflate };
+
 // Inflates one zlib stream into `output` (reused between calls); false on damage.
-bool inflateRecord(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& output) {
+bool zlibInflate(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& output) {
     z_stream stream{};
     if (inflateInit2(&stream, 15) != Z_OK) return false;
     stream.next_in = const_cast<Bytef*>(data);
@@ -57,11 +78,28 @@ bool inflateRecord(const std::uint8_t* data, std::size_t size, std::vector<std::
     return status == Z_STREAM_END;
 }
 
-// Every chunk record of one region file, inflated; returns the number of chunks.
-int inflateRegion(const std::filesystem::path& path) {
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+bool libdeflateInflate(libdeflate_decompressor* decompressor, const std::uint8_t* data, std::size_t size,
+                       std::vector<std::uint8_t>& output) {
+    if (output.size() < size * 4) output.resize(size * 4);
+    while (true) {
+        std::size_t produced = 0;
+        auto status = libdeflate_zlib_decompress(decompressor, data, size, output.data(), output.size(), &produced);
+        if (status != LIBDEFLATE_INSUFFICIENT_SPACE) return status == LIBDEFLATE_SUCCESS;
+        output.resize(output.size() * 2);
+    }
+}
+#endif
+
+// Reads one region file and inflates every chunk record; returns the number of chunks.
+int inflateRegion(const fs::path& path, Inflater inflater) {
     std::vector<std::uint8_t> file = readFile(path);
     if (file.size() < 8192) return 0;
     std::vector<std::uint8_t> output;
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+#endif
     int chunks = 0;
     for (int i = 0; i < 1024; ++i) {
         std::size_t offset = ((file[i * 4] << 16) | (file[i * 4 + 1] << 8) | file[i * 4 + 2]) * std::size_t{4096};
@@ -69,106 +107,182 @@ int inflateRegion(const std::filesystem::path& path) {
         std::size_t length = (std::size_t{file[offset]} << 24) | (file[offset + 1] << 16) | (file[offset + 2] << 8) |
                              file[offset + 3];
         if (length < 1 || offset + 4 + length > file.size()) continue;
-        if (inflateRecord(file.data() + offset + 5, length - 1, output)) ++chunks;
+        const std::uint8_t* payload = file.data() + offset + 5;
+        bool inflated = true;
+        if (inflater == Inflater::Zlib) inflated = zlibInflate(payload, length - 1, output);
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+        if (inflater == Inflater::Libdeflate) inflated = libdeflateInflate(decompressor.get(), payload, length - 1, output);
+#endif
+        if (inflated) ++chunks;
     }
     return chunks;
 }
 
-std::vector<std::filesystem::path> regionFiles(const std::string& folder) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".mca") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-struct InflateResult {
+struct Figure {
     int chunks = 0;
     double seconds = 0;
+    long peakKiB = 0;
+    double timers[7] = {}; // Statistics::Timer order, milliseconds summed over threads
+    double rate() const { return seconds > 0 ? chunks / seconds : 0; }
 };
 
-InflateResult inflateOnly(const std::vector<std::filesystem::path>& files, int threads) {
+Figure inflateAll(const std::vector<fs::path>& files, Inflater inflater, int threads) {
     std::atomic<std::size_t> next = 0;
     std::atomic<int> chunks = 0;
     auto start = Clock::now();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            for (std::size_t i = next++; i < files.size(); i = next++) chunks += inflateRegion(files[i]);
+            for (std::size_t i = next++; i < files.size(); i = next++) chunks += inflateRegion(files[i], inflater);
         });
     for (auto& worker : workers) worker.join();
     return {chunks, secondsSince(start)};
 }
 
-struct RenderResult {
-    int chunks = 0;
-    double chunkStageSeconds = 0;
-    double wholeSeconds = 0;
+struct RenderCase {
+    const char* name;
+    const char* imageType;
+    const char* option; // an extra option set to true, or a "mode"
+    int threads;
 };
 
-RenderResult render(const std::string& regionFolder, const std::string& output, const std::string& colors,
-                    const std::string& type, int threads) {
+Figure render(const std::string& regionFolder, const std::string& output, const std::string& colors,
+              const RenderCase& c) {
     Options options;
-    options["threads"] = threads;
-    options["imageType"] = type;
+    options["threads"] = c.threads;
+    options["imageType"] = std::string(c.imageType);
     options["colors"] = colors;
+    if (std::strcmp(c.option, "opaque") == 0) options["opaque"] = true;
+    if (std::strcmp(c.option, "color") == 0) options["mode"] = std::string("color");
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>("benchmark", std::make_shared<spdlog::sinks::null_sink_mt>()));
     std::atomic<bool> running = false;
-    auto quiet = std::make_shared<spdlog::logger>("benchmark", std::make_shared<spdlog::sinks::null_sink_mt>());
-    auto previous = spdlog::default_logger();
-    spdlog::set_default_logger(quiet);
     anvil::Worker worker(&running, options);
     std::atomic<int> chunks = 0;
-    Clock::time_point stageEnd;
     worker.firstAdvance.connect([&](int amount) { chunks += amount; });
-    worker.firstFinished.connect([&] { stageEnd = Clock::now(); });
     auto start = Clock::now();
     worker.run(regionFolder, output, 0);
-    RenderResult result;
-    result.wholeSeconds = secondsSince(start);
-    result.chunkStageSeconds = std::chrono::duration<double>(stageEnd - start).count();
-    result.chunks = chunks;
-    spdlog::set_default_logger(previous);
-    return result;
+    Figure figure{chunks, secondsSince(start)};
+    for (int t = 0; t < 7; ++t) figure.timers[t] = worker.stats.timerValue(static_cast<Statistics::Timer>(t));
+    return figure;
+}
+
+// Runs `measure` in a child process, so that its peak memory is its own.
+Figure inChildProcess(const std::function<Figure()>& measure) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Figure figure = measure();
+        ssize_t written = write(pipeEnds[1], &figure, sizeof figure);
+        _exit(written == sizeof figure ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Figure figure;
+    ssize_t got = read(pipeEnds[0], &figure, sizeof figure);
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (got != sizeof figure) return {};
+    figure.peakKiB = usage.ru_maxrss;
+    return figure;
+}
+
+Figure bestOf(int runs, const std::function<Figure()>& measure) {
+    Figure best;
+    for (int run = 0; run < runs; ++run) {
+        Figure figure = inChildProcess(measure);
+        if (run == 0 || (figure.seconds > 0 && figure.seconds < best.seconds)) best = figure;
+        best.peakKiB = std::max(best.peakKiB, figure.peakKiB);
+    }
+    return best;
+}
+
+std::string regionFolderOf(const fs::path& world) {
+    for (const char* inner : {"dimensions/minecraft/overworld/region", "region"})
+        if (fs::is_directory(world / inner)) return (world / inner).string();
+    return world.string();
+}
+
+std::vector<fs::path> regionFiles(const std::string& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".mca") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void printFigure(const char* name, const Figure& figure, double zlibRate, double libdeflateRate) {
+    std::printf("  %-22s %7d chunks %7.3f s %9.0f chunks/s", name, figure.chunks, figure.seconds, figure.rate());
+    if (figure.peakKiB > 0) std::printf("  peak %5ld MiB", figure.peakKiB / 1024);
+    if (zlibRate > 0) std::printf("  /zlib %.2f /libdeflate %.2f", figure.rate() / zlibRate, figure.rate() / libdeflateRate);
+    std::printf("\n");
+}
+
+void printStages(const Figure& figure) {
+    static const char* names[7] = {"lonely", "inflate", "NBT scan", "decode", "passes", "region", "image+PNG"};
+    std::printf("    where the time goes (s, summed over threads):");
+    for (int t = 0; t < 7; ++t) std::printf(" %s %.2f", names[t], figure.timers[t] / 1000);
+    std::printf("\n");
+}
+
+void benchmarkWorld(const fs::path& world, const std::string& output, const std::string& colors, int runs) {
+    std::string regionFolder = regionFolderOf(world);
+    auto files = regionFiles(regionFolder);
+    inflateAll(files, Inflater::None, 2); // warms the file cache
+    std::printf("%s: %zu region files\n", world.c_str(), files.size());
+
+    double zlibRate[3] = {}, libdeflateRate[3] = {};
+    for (int threads : {1, 2}) {
+        Figure read = bestOf(runs, [&] { return inflateAll(files, Inflater::None, threads); });
+        Figure zlib = bestOf(runs, [&] { return inflateAll(files, Inflater::Zlib, threads); });
+        Figure libdeflate = bestOf(runs, [&] { return inflateAll(files, Inflater::Libdeflate, threads); });
+        zlibRate[threads] = zlib.rate();
+        libdeflateRate[threads] = libdeflate.rate();
+        std::printf(" %d thread(s)\n", threads);
+        printFigure("read only", read, 0, 0);
+        printFigure("zlib inflate-only", zlib, 0, 0);
+        printFigure("libdeflate inflate-only", libdeflate, 0, 0);
+    }
+    const RenderCase cases[] = {
+        {"image, 1 thread", "image", "", 1}, {"image, 2 threads", "image", "", 2},
+        {"opaque, 2 threads", "image", "opaque", 2}, {"color map, 2 threads", "image", "color", 2},
+        {"map, 2 threads", "map", "", 2},
+    };
+    double imageRate[3] = {};
+    std::printf(" renders (ratios against the inflate-only rates of the same thread count)\n");
+    for (const auto& c : cases) {
+        std::string target = output + (std::strcmp(c.imageType, "map") == 0 ? "/map" : "/benchmark.png");
+        fs::create_directories(output + "/map");
+        Figure figure = bestOf(runs, [&] { return render(regionFolder, target, colors, c); });
+        printFigure(c.name, figure, zlibRate[c.threads], libdeflateRate[c.threads]);
+        printStages(figure);
+        if (std::strcmp(c.option, "") == 0 && std::strcmp(c.imageType, "image") == 0) imageRate[c.threads] = figure.rate();
+    }
+    std::printf(" image: 2 threads / 1 thread %.2f (target >= 1.85); render / zlib on 2 threads %.2f (target >= 1.0)\n\n",
+                imageRate[1] > 0 ? imageRate[2] / imageRate[1] : 0, zlibRate[2] > 0 ? imageRate[2] / zlibRate[2] : 0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: render_benchmark REGION_FOLDER OUTPUT_FOLDER [COLORS]\n");
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    int runs = 3;
+    auto found = std::find(arguments.begin(), arguments.end(), "--runs");
+    if (found != arguments.end() && found + 1 != arguments.end()) {
+        runs = std::max(1, std::atoi(found[1].c_str()));
+        arguments.erase(found, found + 2);
+    }
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: render_benchmark OUTPUT_FOLDER COLORS WORLD... [--runs N]\n");
         return 2;
     }
-    std::string regionFolder = argv[1];
-    std::string outputFolder = argv[2];
-    std::string colors = argc > 3 ? argv[3] : "blockcolor.conf";
-    auto files = regionFiles(regionFolder);
-    inflateOnly(files, 2); // warms the file cache
-
-    // Each figure is the best of two runs, which keeps other load on the machine out of it.
-    double inflateRate[3] = {}, stageRate[3] = {}, wholeRate[3] = {};
-    for (int threads : {1, 2}) {
-        InflateResult inflated;
-        RenderResult rendered;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            InflateResult inflateRun = inflateOnly(files, threads);
-            RenderResult renderRun = render(regionFolder, outputFolder + "/benchmark.png", colors, "image", threads);
-            if (attempt == 0 || inflateRun.seconds < inflated.seconds) inflated = inflateRun;
-            if (attempt == 0 || renderRun.chunkStageSeconds < rendered.chunkStageSeconds)
-                rendered.chunkStageSeconds = renderRun.chunkStageSeconds;
-            if (attempt == 0 || renderRun.wholeSeconds < rendered.wholeSeconds) rendered.wholeSeconds = renderRun.wholeSeconds;
-            rendered.chunks = renderRun.chunks;
-        }
-        inflateRate[threads] = inflated.chunks / inflated.seconds;
-        stageRate[threads] = rendered.chunks / rendered.chunkStageSeconds;
-        wholeRate[threads] = rendered.chunks / rendered.wholeSeconds;
-        std::printf("%d thread(s): %d chunks inflated in %.3f s, %d rendered: chunk stage %.3f s, whole %.3f s\n",
-                    threads, inflated.chunks, inflated.seconds, rendered.chunks, rendered.chunkStageSeconds,
-                    rendered.wholeSeconds);
-        std::printf("  chunks/s  inflate-only %8.0f  chunk stage %8.0f  whole render %8.0f\n", inflateRate[threads],
-                    stageRate[threads], wholeRate[threads]);
-        std::printf("  chunk stage / inflate-only %.2f (target >= 0.6)\n", stageRate[threads] / inflateRate[threads]);
+    std::fflush(stdout);
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        benchmarkWorld(arguments[i], arguments[0], arguments[1], runs);
+        std::fflush(stdout);
     }
-    std::printf("chunk stage, 2 threads / 1 thread: %.2f (target >= 1.7)\n", stageRate[2] / stageRate[1]);
-    std::printf("whole render / inflate-only on 2 threads: %.2f (target >= 0.2)\n", wholeRate[2] / inflateRate[2]);
     return 0;
 }

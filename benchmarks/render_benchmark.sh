@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
-# Generates a large world (four islands, about 24,000 chunks spread over a 12 x 12 region
-# square, so the whole image is 6144 x 6144) in /tmp, then measures
-#   - chunks per second: inflate-only, chunk stage and whole render, with 1 and 2 threads
-#     (render_benchmark), and
-#   - the peak memory of cartolux-render for the types "image" and "image_direct".
-# Usage: bash benchmarks/render_benchmark.sh [BUILD_DIR]   (default: build)
+# Generates the benchmark worlds in /tmp (once) and runs render_benchmark on them and on any
+# world folder given after the build folder. Chunks carry what a server saves: 24 sections
+# with light arrays, biomes, block entities and height maps.
+#   compact  four islands, about 24,000 chunks in a 12 x 12 region square (6144 x 6144 image)
+#   strip    twenty small islands far apart along a strip of 140 x 30 regions, about 20,000
+#            chunks (71,680 x 15,360 image, mostly transparent), as real server worlds are
+#   tall     (with CARTOLUX_BENCHMARK_TALL=1) a 5-region-wide column of about 260,000
+#            chunks, for the memory figures against "narrow", its 20,000-chunk top part
+# Usage: bash benchmarks/render_benchmark.sh [BUILD_DIR [WORLD...]]   (default: build)
+#        CARTOLUX_BENCHMARK_RUNS=N sets the number of runs each figure is the best of.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$(realpath "${1:-build}")/bin"
-world=/tmp/cartolux-benchmark-world
+shift || true
 output=/tmp/cartolux-benchmark-output
-if [ ! -d "$world" ]; then
-    "$bin/cartolux-demo-world" "$world" --island 56 56 44 --island 328 56 44 --island 56 328 44 --island 328 328 44
-fi
 mkdir -p "$output"
-region="$world/dimensions/minecraft/overworld/region"
-echo "World: $world ($(du -sh "$region" | cut -f1) of region files)"
-"$bin/render_benchmark" "$region" "$output" "$bin/blockcolor.conf"
-for type in image image_direct; do
-    (cd "$output" && /usr/bin/time -f "%M" -o "$output/memory-$type.txt" \
-        "$bin/cartolux-render" -q -j 2 -t "$type" "$world" "$output/world-$type.png")
-    echo "peak memory, 2 threads, $type: $(( $(cat "$output/memory-$type.txt") / 1024 )) MiB"
-done
+
+generate() { # folder, then the island arguments
+    local folder=$1
+    shift
+    [ -d "$folder" ] || "$bin/cartolux-demo-world" "$folder" --server "$@" >&2
+    echo "$folder"
+}
+
+worlds=()
+worlds+=("$(generate /tmp/cartolux-benchmark-compact \
+    --island 56 56 44 --island 328 56 44 --island 56 328 44 --island 328 328 44)")
+strip=()
+for i in $(seq 0 19); do strip+=(--island $((i * 224 + 20)) $(((i % 3) * 400 + 120)) 18); done
+worlds+=("$(generate /tmp/cartolux-benchmark-strip "${strip[@]}")")
+if [ "${CARTOLUX_BENCHMARK_TALL:-0}" = 1 ]; then
+    narrow=() tall=()
+    narrow+=(--island 128 80 80)
+    for i in $(seq 0 12); do tall+=(--island 128 $((i * 160 + 80)) 80); done
+    worlds+=("$(generate /tmp/cartolux-benchmark-narrow "${narrow[@]}")")
+    worlds+=("$(generate /tmp/cartolux-benchmark-tall "${tall[@]}")")
+fi
+worlds+=("$@")
+"$bin/render_benchmark" "$output" "$bin/blockcolor.conf" "${worlds[@]}" --runs "${CARTOLUX_BENCHMARK_RUNS:-3}"

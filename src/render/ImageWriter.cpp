@@ -1,41 +1,22 @@
 #include "render/ImageWriter.h"
 
 #include "common/FileSlots.h"
+#include "render/ScanlineDeflater.h"
 
-#include <png.h>
-#include <zlib.h>
 #include <spdlog/spdlog.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <future>
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
-// libpng reports errors by calling this and never returning: the message is kept for the
-// exception text and control jumps back to the setjmp in encodeRows.
-void recordPngError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    if (error != nullptr) *error = message;
-    png_longjmp(png, 1);
-}
-
-void ignorePngWarning(png_structp, png_const_charp) {}
-
-struct PngWriteStructs {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-
-    explicit PngWriteStructs(std::string& error) {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, recordPngError, ignorePngWarning);
-        if (png != nullptr) info = png_create_info_struct(png);
-    }
-    ~PngWriteStructs() { png_destroy_write_struct(&png, &info); }
-    PngWriteStructs(const PngWriteStructs&) = delete;
-    PngWriteStructs& operator=(const PngWriteStructs&) = delete;
-};
+// Bands of about this many raw bytes keep every thread busy for a while between joins.
+constexpr std::size_t bandBytes = std::size_t{2} << 20;
 
 // The output file under its open-file slot. A file that was not completed is removed, so
 // that a failed write never leaves a truncated picture behind that looks like a result.
@@ -54,6 +35,10 @@ struct OutputFile {
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
+    void put(const void* data, std::size_t size) {
+        if (size > 0 && std::fwrite(data, 1, size, file) != size)
+            throw std::runtime_error("Unable to write image: the disk refused the data");
+    }
     // False when the data did not reach the disk completely.
     bool close() {
         if (file == nullptr) return true;
@@ -63,43 +48,108 @@ struct OutputFile {
     }
 };
 
-// No object with a destructor lives in this frame, so libpng's longjmp back into it
-// skips nothing. A row producer that throws leaves through ordinary unwinding.
-bool encodeRows(png_structp png, png_infop info, std::FILE* file, std::uint32_t width, std::uint32_t height,
-                const ImageWriter::RowProducer& produceRow, std::vector<RGBA>& row) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
-    // Maps are large areas of few colours: unfiltered rows at zlib's fastest level write
-    // several times faster than the defaults and come out hardly larger.
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::fill(row.begin(), row.end(), RGBA{});
-        produceRow(y, row);
-        png_write_row(png, reinterpret_cast<png_const_bytep>(row.data()));
+void putBigEndian(std::uint32_t value, std::uint8_t* out) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A PNG chunk: length, type, data, CRC-32 of type and data.
+void putChunk(OutputFile& output, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
+    std::uint8_t head[8];
+    putBigEndian(static_cast<std::uint32_t>(size), head);
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+    std::uint8_t tail[4];
+    putBigEndian(static_cast<std::uint32_t>(crc), tail);
+    output.put(head, 8);
+    output.put(data, size);
+    output.put(tail, 4);
+}
+
+void putHeader(OutputFile& output, std::uint32_t width, std::uint32_t height) {
+    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    output.put(signature, sizeof signature);
+    std::uint8_t header[13] = {};
+    putBigEndian(width, header);
+    putBigEndian(height, header + 4);
+    header[8] = 8; // bits per channel
+    header[9] = 6; // RGB with alpha; compression, filter and interlace methods stay 0
+    putChunk(output, "IHDR", header, sizeof header);
+}
+
+// Produces rows [first, first + count) as unfiltered scanlines and deflates them.
+class BandEncoder {
+public:
+    BandEncoder(std::uint32_t width, const ImageWriter::RowProducer& produceRow)
+        : produceRow(produceRow), row(width), scanlineBytes(std::size_t{width} * 4 + 1) {}
+
+    DeflatedBand encode(std::uint32_t first, std::uint32_t count) {
+        raw.resize(scanlineBytes * count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::fill(row.begin(), row.end(), RGBA{});
+            produceRow(first + i, row);
+            std::uint8_t* scanline = raw.data() + scanlineBytes * i;
+            scanline[0] = 0; // filter type None
+            std::memcpy(scanline + 1, row.data(), scanlineBytes - 1);
+        }
+        return deflateBand(raw.data(), raw.size());
     }
-    png_write_end(png, nullptr);
-    return true;
+
+private:
+    const ImageWriter::RowProducer& produceRow;
+    std::vector<RGBA> row;
+    std::vector<std::uint8_t> raw;
+    std::size_t scanlineBytes;
+};
+
+// Encodes the bands a round of threads takes together; the caller's thread takes the first.
+std::vector<DeflatedBand> encodeRound(std::vector<BandEncoder>& encoders, std::uint32_t first,
+                                      std::uint32_t rowsPerBand, std::uint32_t height) {
+    std::vector<std::future<DeflatedBand>> others;
+    for (std::size_t t = 1; t < encoders.size(); ++t) {
+        std::uint64_t start = first + std::uint64_t{rowsPerBand} * t;
+        if (start >= height) break;
+        auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(rowsPerBand, height - start));
+        others.push_back(std::async(std::launch::async, [&encoder = encoders[t], start, count] {
+            return encoder.encode(static_cast<std::uint32_t>(start), count);
+        }));
+    }
+    std::vector<DeflatedBand> bands;
+    bands.push_back(encoders[0].encode(first, std::min(rowsPerBand, height - first)));
+    for (auto& other : others) bands.push_back(other.get());
+    return bands;
+}
+
+void putImageData(OutputFile& output, std::uint32_t width, std::uint32_t height, int threads,
+                  const ImageWriter::RowProducer& produceRow) {
+    std::size_t scanlineBytes = std::size_t{width} * 4 + 1;
+    auto rowsPerBand = static_cast<std::uint32_t>(std::clamp<std::size_t>(bandBytes / scanlineBytes, 1, 4096));
+    std::vector<BandEncoder> encoders(static_cast<std::size_t>(threads), BandEncoder(width, produceRow));
+    std::vector<std::uint8_t> header = zlibStreamHeader();
+    putChunk(output, "IDAT", header.data(), header.size());
+    std::uint32_t adler = 1;
+    std::uint64_t roundRows = std::uint64_t{rowsPerBand} * encoders.size();
+    for (std::uint64_t first = 0; first < height; first += roundRows) {
+        for (const DeflatedBand& band : encodeRound(encoders, static_cast<std::uint32_t>(first), rowsPerBand, height)) {
+            putChunk(output, "IDAT", band.bytes.data(), band.bytes.size());
+            adler = combineAdler(adler, band.adler, band.rawSize);
+        }
+    }
+    std::vector<std::uint8_t> trailer;
+    finishZlibStream(adler, trailer);
+    putChunk(output, "IDAT", trailer.data(), trailer.size());
 }
 
 } // namespace
 
 void ImageWriter::writePng(const std::string& path, const RowProducer& produceRow) const {
-    std::string pngError;
-    PngWriteStructs structs(pngError);
-    if (structs.png == nullptr || structs.info == nullptr) throw std::runtime_error("Unable to create png");
-    if (width > png_get_user_width_max(structs.png) ||
-        height > png_get_user_height_max(structs.png))
-        throw std::runtime_error("Image are too large");
-
-    std::vector<RGBA> row(width);
+    if (width > largestSide || height > largestSide) throw std::runtime_error("Image are too large");
+    if (width == 0 || height == 0) throw std::runtime_error("Unable to write image: the picture is empty");
     OutputFile output(path);
     if (output.file == nullptr) throw std::runtime_error("Unable to write image");
-    if (!encodeRows(structs.png, structs.info, output.file, width, height, produceRow, row))
-        throw std::runtime_error("Unable to write image: " + pngError);
+    putHeader(output, width, height);
+    putImageData(output, width, height, threads, produceRow);
+    putChunk(output, "IEND", nullptr, 0);
     if (!output.close()) throw std::runtime_error("Unable to write image: the file could not be completed");
     output.complete = true;
 }

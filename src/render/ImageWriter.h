@@ -1,7 +1,9 @@
 #pragma once
-// Writes one picture as an 8-bit RGBA PNG (colour type 6, no interlacing, unfiltered rows
-// at zlib's fastest level), streaming it row by row: the only pixel memory is one row
-// buffer. Every open output file holds an open-file slot.
+// Writes one picture as an 8-bit RGBA PNG (colour type 6, no interlacing, unfiltered rows),
+// streaming it band by band: the only pixel memory is one band of rows per thread. The
+// bands are deflated in parallel when the writer has more than one thread (see
+// ScanlineDeflater.h); wholly transparent stretches cost next to nothing. Every open
+// output file holds an open-file slot.
 
 #include "render/RGBA.h"
 
@@ -13,10 +15,15 @@
 class ImageWriter {
 public:
     // Fills row `row` (0 .. height - 1). The buffer holds `width` pixels and arrives filled
-    // with transparent black.
+    // with transparent black. With more than one thread the producer is called from several
+    // threads at once, each time for a different row.
     using RowProducer = std::function<void(std::uint32_t row, std::vector<RGBA>& pixels)>;
 
-    ImageWriter(std::uint32_t width, std::uint32_t height) : width(width), height(height) {}
+    // The largest width and height written, as libpng allows by default.
+    static constexpr std::uint32_t largestSide = 1000000;
+
+    ImageWriter(std::uint32_t width, std::uint32_t height, int threads = 1)
+        : width(width), height(height), threads(threads < 1 ? 1 : threads) {}
 
     // True when the file was written completely. A failure is logged at error level with
     // the path, and a partly written file is removed. Never throws.
@@ -27,4 +34,5 @@ public:
 
     std::uint32_t width;
     std::uint32_t height;
+    int threads;
 };

@@ -15,6 +15,8 @@ struct RenderSettings {
     // A folder for PerChunk and PerRegion, the PNG file for the whole-image types.
     std::string output;
     BlockColorTable colors;
+    // Threads that encode a whole image together (the job's "threads").
+    int threads = 1;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
 };

@@ -54,6 +54,7 @@ RenderSetup readRenderSetup(const Options& options) {
     RenderSetup setup;
     setup.threads = poolThreadCount(options);
     setup.settings = makeRenderSettings(options);
+    setup.settings->threads = setup.threads;
     PassValues values = readPassValues(options);
     PassRegistry registry = makePassRegistry(values.heightline, values.slice);
     setup.passNames = passList(options, values);

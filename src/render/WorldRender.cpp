@@ -21,29 +21,15 @@ int pixelsPerRegion(std::int32_t imageType) {
 }
 
 // The regions of one row of regions, west to east; null where none is stored.
-class RegionRow {
-public:
-    RegionRow(const WorldRender& world, const ImageRenderData& bounds) : world(world), bounds(bounds) {}
-
-    const std::vector<const RegionRenderData*>& at(std::int32_t regionZ) {
-        if (loaded && regionZ == currentZ) return row;
-        row.assign(static_cast<std::size_t>(bounds.maxX) - bounds.minX + 1, nullptr);
-        for (std::int32_t x = bounds.minX; x <= bounds.maxX; ++x) {
-            auto found = world.regions.find({x, regionZ});
-            if (found != world.regions.end()) row[x - bounds.minX] = found->second.get();
-        }
-        currentZ = regionZ;
-        loaded = true;
-        return row;
+std::vector<const RegionRenderData*> regionRow(const WorldRender& world, const ImageRenderData& bounds,
+                                               std::int32_t regionZ) {
+    std::vector<const RegionRenderData*> row(static_cast<std::size_t>(bounds.maxX) - bounds.minX + 1, nullptr);
+    for (std::int32_t x = bounds.minX; x <= bounds.maxX; ++x) {
+        auto found = world.regions.find({x, regionZ});
+        if (found != world.regions.end()) row[x - bounds.minX] = found->second.get();
     }
-
-private:
-    const WorldRender& world;
-    const ImageRenderData& bounds;
-    std::vector<const RegionRenderData*> row;
-    std::int32_t currentZ = 0;
-    bool loaded = false;
-};
+    return row;
+}
 
 } // namespace
 
@@ -61,7 +47,7 @@ bool WorldRender::holdsData(const RegionRenderData& region) const {
 
 namespace {
 
-// PNG writers (libpng by default) refuse pictures wider or higher than this.
+// Common PNG readers (libpng by default) refuse pictures wider or higher than this.
 constexpr std::int64_t maxImageSide = 1000000;
 
 std::string tooLargeText(std::int64_t width, std::int64_t height, const ImageRenderData& bounds) {
@@ -99,12 +85,11 @@ WorldRender::ImageResult WorldRender::renderImage() {
         problem = tooLargeText(width, height, bounds);
         return ImageResult::Failed;
     }
-    RegionRow regionRow(*this, bounds);
     std::int32_t imageType = settings->imageType;
     Signal<int>& progress = settings->progress;
 
     auto produceRow = [&](std::uint32_t row, std::vector<RGBA>& pixels) {
-        const auto& stored = regionRow.at(bounds.minZ + static_cast<std::int32_t>(row / scale));
+        const auto stored = regionRow(*this, bounds, bounds.minZ + static_cast<std::int32_t>(row / scale));
         std::uint32_t inner = row % scale;
         for (std::size_t column = 0; column < stored.size(); ++column) {
             const RegionRenderData* region = stored[column];
@@ -127,6 +112,6 @@ WorldRender::ImageResult WorldRender::renderImage() {
             }
         }
     };
-    ImageWriter writer(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    ImageWriter writer(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), settings->threads);
     return writer.write(settings->output, produceRow) ? ImageResult::Written : ImageResult::Failed;
 }

@@ -369,6 +369,44 @@ TEST(ChunkFormats, LightNibblesFollowTheCellOrder) {
     EXPECT_EQ(chunk.getBlock(0, 49, 0).skyLight(), 0);
 }
 
+TEST(ChunkFormats, EvenLightKeepsAUniformSectionUniform) {
+    struct Case {
+        const char* name;
+        std::vector<std::int8_t> sky;
+        std::vector<std::int8_t> block; // empty: no BlockLight array
+        bool staysUniform;
+        int sky0, sky1, sky4095, block0, block4095;
+    };
+    const auto bytes = [](std::size_t count, int value) {
+        return std::vector<std::int8_t>(count, static_cast<std::int8_t>(value));
+    };
+    const Case cases[] = {
+        {"open sky", bytes(2048, 0xFF), {}, true, 15, 15, 15, 0, 0},
+        {"sky and a glow", bytes(2048, 0xFF), bytes(2048, 0x77), true, 15, 15, 15, 7, 7},
+        {"alternating nibbles", bytes(2048, 0xF0), {}, false, 0, 15, 15, 0, 0},
+        {"short array padded with darkness", bytes(1, 0xFF), {}, false, 15, 15, 0, 0, 0},
+        {"one darker cell", [&] { auto sky = bytes(2048, 0xFF); sky[2047] = 0x3F; return sky; }(), {}, false,
+         15, 15, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<NbtMember> members = {{"Y", nbtByte(1)},
+                                          {"block_states", nbtCompound({{"palette", paletteList({"minecraft:air"})}})},
+                                          {"SkyLight", nbtByteArray(c.sky)}};
+        if (!c.block.empty()) members.push_back({"BlockLight", nbtByteArray(c.block)});
+        const Chunk chunk = decode(nbtCompound({{"DataVersion", nbtInt(3955)},
+                                                {"sections", sectionList({nbtCompound(std::move(members))})}}));
+        ASSERT_EQ(chunk.sections().count(1), 1u);
+        EXPECT_EQ(chunk.sections().at(1).uniform(), c.staysUniform);
+        EXPECT_EQ(chunk.getBlock(0, 16, 0).skyLight(), c.sky0);
+        EXPECT_EQ(chunk.getBlock(1, 16, 0).skyLight(), c.sky1);
+        EXPECT_EQ(chunk.getBlock(15, 31, 15).skyLight(), c.sky4095);
+        EXPECT_EQ(chunk.getBlock(0, 16, 0).blockLight(), c.block0);
+        EXPECT_EQ(chunk.getBlock(15, 31, 15).blockLight(), c.block4095);
+        EXPECT_EQ(nameAt(chunk, 15, 31, 15), "minecraft:air");
+    }
+}
+
 TEST(ChunkFormats, NestedDataNobodyReadsEndsNoSection) {
     const NbtNode extra = nbtCompound({{"Y", nbtByte(9)}, {"Name", nbtString("not:a_block")},
                                        {"inner", nbtCompound({{"WORLD_SURFACE", nbtLongArray({-1})}})}});

@@ -109,3 +109,39 @@ TEST(ImageWriter, HoldsAnOpenFileSlotWhileWriting) {
     EXPECT_EQ(during, before - 1);
     EXPECT_EQ(availableFileSlots(), before);
 }
+
+TEST(ImageWriter, ThreadsWriteTheSamePixels) {
+    // Islands of pattern in a sea of transparency, wide enough for several bands of rows.
+    const std::uint32_t width = 3000, height = 700;
+    auto pixelAt = [](std::uint32_t x, std::uint32_t y) {
+        bool island = (x / 400 + y / 90) % 3 == 0 || x == y;
+        return island ? patternAt(x, y) : RGBA{};
+    };
+    TempFolder folder;
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        std::string path = folder.path("threads" + std::to_string(threads) + ".png");
+        ASSERT_TRUE(ImageWriter(width, height, threads).write(path, [&](std::uint32_t row, std::vector<RGBA>& pixels) {
+            for (std::uint32_t x = 0; x < width; ++x) pixels[x] = pixelAt(x, row);
+        }));
+        DecodedPng png = readPng(path);
+        ASSERT_TRUE(png.ok);
+        ASSERT_EQ(png.width, width);
+        ASSERT_EQ(png.height, height);
+        std::size_t wrong = 0;
+        for (std::uint32_t y = 0; y < height; ++y)
+            for (std::uint32_t x = 0; x < width; ++x) wrong += png.at(x, y) != pixelAt(x, y);
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST(ImageWriter, AProducerThatThrowsOnAnotherThreadFailsTheWrite) {
+    TempFolder folder;
+    std::string path = folder.path("broken.png");
+    LogCapture log;
+    EXPECT_FALSE(ImageWriter(2000, 2000, 2).write(path, [](std::uint32_t row, std::vector<RGBA>&) {
+        if (row == 1500) throw std::runtime_error("row source broke");
+    }));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_NE(logText(log).find("row source broke"), std::string::npos);
+}

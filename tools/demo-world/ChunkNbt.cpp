@@ -2,6 +2,7 @@
 
 #include "support/NbtBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -32,7 +33,50 @@ NbtNode paletteEntry(Block block) {
     return nbtCompound(std::move(members));
 }
 
-NbtNode encodeSection(const GeneratedChunk& chunk, int section) {
+// Light levels as the game stores them: 2048 bytes of nibbles, cell i in the low nibble of
+// byte i / 2 when i is even. Sky light is full above a column's top block and fades by one
+// per block below it; block light glows around the few light sources (lava, torches are
+// not generated, so a dim value marks cave air to keep the array varied).
+NbtNode lightArray(const GeneratedChunk& chunk, int section, bool sky, const std::array<int, 256>& tops) {
+    std::vector<std::int8_t> nibbles(2048, 0);
+    for (int i = 0; i < 4096; ++i) {
+        int x = i & 15, z = (i >> 4) & 15, y = worldBottom + section * 16 + (i >> 8);
+        int top = tops[z * 16 + x];
+        int level = sky ? std::clamp(15 - (top - y), 0, 15) : (isAirLike(chunk.at(x, y, z)) && y < top ? 3 : 0);
+        auto& byte = nibbles[i / 2];
+        byte = static_cast<std::int8_t>(static_cast<std::uint8_t>(byte) | (level << ((i & 1) * 4)));
+    }
+    return nbtByteArray(std::move(nibbles));
+}
+
+// A chest with a few stacks, as servers store them in "block_entities".
+NbtNode chestEntity(const GeneratedChunk& chunk, int x, int y, int z) {
+    std::vector<NbtNode> items;
+    for (int slot = 0; slot < 5; ++slot)
+        items.push_back(nbtCompound({{"Slot", nbtByte(static_cast<std::int8_t>(slot * 3))},
+                                     {"id", nbtString(slot % 2 ? "minecraft:bread" : "minecraft:cobblestone")},
+                                     {"count", nbtInt(1 + (x * 7 + z * 3 + slot) % 64)}}));
+    return nbtCompound({{"id", nbtString("minecraft:chest")},
+                        {"x", nbtInt(chunk.x * 16 + x)},
+                        {"y", nbtInt(y)},
+                        {"z", nbtInt(chunk.z * 16 + z)},
+                        {"keepPacked", nbtByte(0)},
+                        {"Items", nbtList(NBT::TagType::Compound, std::move(items))}});
+}
+
+std::array<int, 256> columnTops(const GeneratedChunk& chunk) {
+    std::array<int, 256> tops{};
+    for (int column = 0; column < 256; ++column) {
+        int x = column & 15, z = column >> 4;
+        int y = worldBottom + sectionCount * 16 - 1;
+        while (y >= worldBottom && isAirLike(chunk.at(x, y, z))) --y;
+        tops[column] = y + 1;
+    }
+    return tops;
+}
+
+NbtNode encodeSection(const GeneratedChunk& chunk, int section, const ChunkExtras& extras,
+                      const std::array<int, 256>& tops) {
     std::array<int, BlockCount> paletteIndex;
     paletteIndex.fill(-1);
     std::vector<NbtNode> palette;
@@ -53,11 +97,16 @@ NbtNode encodeSection(const GeneratedChunk& chunk, int section) {
         int bits = std::max(4, static_cast<int>(std::bit_width(static_cast<unsigned>(paletteSize - 1))));
         blockStates.push_back({"data", nbtLongArray(packValues(indices, bits))});
     }
-    return nbtCompound({
+    std::vector<NbtMember> members = {
         {"Y", nbtByte(static_cast<std::int8_t>(section + worldBottom / 16))},
         {"block_states", nbtCompound(std::move(blockStates))},
         {"biomes", nbtCompound({{"palette", nbtList(NBT::TagType::String, {nbtString(chunk.biome)})}})},
-    });
+    };
+    if (extras.light) {
+        members.push_back({"BlockLight", lightArray(chunk, section, false, tops)});
+        members.push_back({"SkyLight", lightArray(chunk, section, true, tops)});
+    }
+    return nbtCompound(std::move(members));
 }
 
 // One height map: for every column the height just above the highest matching block,
@@ -76,9 +125,15 @@ template <typename Matches> NbtNode heightMap(const GeneratedChunk& chunk, Match
 
 } // namespace
 
-std::vector<std::uint8_t> encodeChunk(const GeneratedChunk& chunk) {
+std::vector<std::uint8_t> encodeChunk(const GeneratedChunk& chunk, const ChunkExtras& extras) {
+    std::array<int, 256> tops = columnTops(chunk);
     std::vector<NbtNode> sections;
-    for (int section = 0; section < sectionCount; ++section) sections.push_back(encodeSection(chunk, section));
+    for (int section = 0; section < sectionCount; ++section)
+        sections.push_back(encodeSection(chunk, section, extras, tops));
+    std::vector<NbtNode> blockEntities;
+    if (extras.blockEntities)
+        for (int column = 0; column < 256; column += 37)
+            blockEntities.push_back(chestEntity(chunk, column & 15, tops[column], column >> 4));
     auto motionBlocking = [](Block b) { return isSolid(b) || isFluid(b); };
     NbtNode heightmaps = nbtCompound({
         {"MOTION_BLOCKING", heightMap(chunk, motionBlocking)},
@@ -97,7 +152,8 @@ std::vector<std::uint8_t> encodeChunk(const GeneratedChunk& chunk) {
         {"isLightOn", nbtByte(0)},
         {"sections", nbtList(NBT::TagType::Compound, std::move(sections))},
         {"Heightmaps", std::move(heightmaps)},
-        {"block_entities", nbtList(NBT::TagType::End, {})},
+        {"block_entities", blockEntities.empty() ? nbtList(NBT::TagType::End, {})
+                                                 : nbtList(NBT::TagType::Compound, std::move(blockEntities))},
         {"block_ticks", nbtList(NBT::TagType::End, {})},
         {"fluid_ticks", nbtList(NBT::TagType::End, {})},
         {"structures", nbtCompound({{"References", nbtCompound({})}, {"starts", nbtCompound({})}})},

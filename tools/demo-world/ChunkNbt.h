@@ -12,7 +12,14 @@ namespace demo {
 
 inline constexpr int dataVersion = 4790;
 
+// What a chunk saved by a running server carries beyond blocks, biomes and height maps.
+// The bundled demo world has neither; benchmark worlds have both.
+struct ChunkExtras {
+    bool light = false;         // "BlockLight" and "SkyLight" in every section
+    bool blockEntities = false; // a few chests in "block_entities"
+};
+
 // The uncompressed, big-endian NBT document of the chunk.
-std::vector<std::uint8_t> encodeChunk(const GeneratedChunk& chunk);
+std::vector<std::uint8_t> encodeChunk(const GeneratedChunk& chunk, const ChunkExtras& extras = {});
 
 } // namespace demo

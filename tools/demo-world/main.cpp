@@ -3,8 +3,10 @@
 //     FOLDER/level.dat
 //     FOLDER/dimensions/minecraft/overworld/region/r.X.Z.mca
 //
-//     cartolux-demo-world FOLDER [--island CHUNK_X CHUNK_Z RADIUS]... [--seed N]
+//     cartolux-demo-world FOLDER [--island CHUNK_X CHUNK_Z RADIUS]... [--seed N] [--server]
 //
+// --server adds what chunks saved by a running server carry besides blocks: light arrays
+// in every section and block entities.
 // Without --island it draws one island of radius 12 chunks around the origin (four
 // regions), the world bundled in data/demo-world. Larger worlds for benchmarks are made
 // of several islands.
@@ -28,6 +30,7 @@ struct Arguments {
     std::string folder;
     std::uint64_t seed = 20261215;
     std::vector<demo::Island> islands;
+    demo::ChunkExtras extras;
 };
 
 bool parseArguments(int argc, char** argv, Arguments& arguments) {
@@ -38,6 +41,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             i += 3;
         } else if (argument == "--seed" && i + 1 < argc) {
             arguments.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (argument == "--server") {
+            arguments.extras = {true, true};
         } else if (arguments.folder.empty() && !argument.starts_with("--")) {
             arguments.folder = argument;
         } else {
@@ -53,7 +58,7 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
 int main(int argc, char** argv) {
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: cartolux-demo-world FOLDER [--island CHUNK_X CHUNK_Z RADIUS]... [--seed N]\n");
+        std::fprintf(stderr, "usage: cartolux-demo-world FOLDER [--island CHUNK_X CHUNK_Z RADIUS]... [--seed N] [--server]\n");
         return 2;
     }
     namespace fs = std::filesystem;
@@ -66,7 +71,7 @@ int main(int argc, char** argv) {
     for (const auto& position : terrain.chunks()) {
         std::pair<int, int> key{position.x >> 5, position.z >> 5};
         auto& region = regions.try_emplace(key, key.first, key.second).first->second;
-        region.addChunk(position.x, position.z, demo::encodeChunk(terrain.generate(position.x, position.z)));
+        region.addChunk(position.x, position.z, demo::encodeChunk(terrain.generate(position.x, position.z), arguments.extras));
         ++count;
     }
     for (auto& [key, region] : regions) {

@@ -29,6 +29,11 @@ constexpr std::array<std::uint64_t, 256> lightPairs(int shift) {
 constexpr auto blockLightPairs = lightPairs(BlockCell::blockLightShift);
 constexpr auto skyLightPairs = lightPairs(BlockCell::skyLightShift);
 
+// Whether every cell of a light array has the same level, as in the air above the ground.
+bool uniformLight(const std::uint8_t* bytes) {
+    return (bytes[0] & 0xF) == (bytes[0] >> 4) && std::memcmp(bytes, bytes + 1, nibbleBytes - 1) == 0;
+}
+
 }  // namespace
 
 bool V::visit(const NBT::Tag& tag) {
@@ -73,10 +78,15 @@ void V::endSection() {
 
 void V::addLight() {
     if (blockLight.type == 0 && skyLight.type == 0) return;  // most sections store none
-    section.expand();  // light differs from cell to cell
     std::array<std::uint8_t, nibbleBytes> paddedBlock, paddedSky;
     const std::uint8_t* block = leadingBytes(blockLight, paddedBlock);
     const std::uint8_t* sky = leadingBytes(skyLight, paddedSky);
+    if (section.uniform() && uniformLight(block) && uniformLight(sky)) {
+        section.fill.word |= std::uint32_t{block[0] & 0xFu} << BlockCell::blockLightShift |
+                             std::uint32_t{sky[0] & 0xFu} << BlockCell::skyLightShift;
+        return;
+    }
+    section.expand();  // light differs from cell to cell
     // One byte of each array lights two neighbouring cells: both are ORed in as one
     // 64-bit pair of cell words.
     std::byte* cells = reinterpret_cast<std::byte*>(section.cells.data());

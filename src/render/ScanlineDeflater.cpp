@@ -1,0 +1,188 @@
+#include "render/ScanlineDeflater.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Zero runs shorter than this are left to zlib, which codes them about as well.
+constexpr std::size_t shortestZeroRun = 512;
+constexpr std::size_t longestMatch = 258;
+
+// Writes deflate bits least significant first, as RFC 1951 orders them.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out(out) {}
+
+    void bits(std::uint32_t value, int count) {
+        buffer |= static_cast<std::uint64_t>(value) << used;
+        used += count;
+        while (used >= 8) {
+            out.push_back(static_cast<std::uint8_t>(buffer));
+            buffer >>= 8;
+            used -= 8;
+        }
+    }
+    // Huffman codes are defined most significant bit first.
+    void code(std::uint32_t value, int count) {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < count; ++i) reversed |= ((value >> i) & 1u) << (count - 1 - i);
+        bits(reversed, count);
+    }
+    void alignToByte() {
+        if (used > 0) bits(0, 8 - used);
+    }
+
+private:
+    std::vector<std::uint8_t>& out;
+    std::uint64_t buffer = 0;
+    int used = 0;
+};
+
+// The header of a dynamic-Huffman block that knows three literal/length symbols: match
+// length 258 (code 0), literal 0 (code 10) and end of block (code 11), and one distance,
+// 1 (code 0). A run of zeros is then a literal zero followed by two bits per 258 bytes.
+void putZeroRunBlockHeader(BitWriter& writer) {
+    writer.bits(0b100, 3); // not final, dynamic codes
+    writer.bits(286 - 257, 5);
+    writer.bits(1 - 1, 5);
+    writer.bits(18 - 4, 4);
+    // Code lengths of the code-length symbols in their transmission order
+    // 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1: symbol 18 gets 1 bit, 1 and 2 get 2.
+    const int codeLengthLengths[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
+    for (int length : codeLengthLengths) writer.bits(static_cast<std::uint32_t>(length), 3);
+    // Canonical codes of the code-length alphabet: 18 -> 0, 1 -> 10, 2 -> 11.
+    auto zeros = [&](int count) { // symbol 18: 11 + (7 extra bits) zero lengths
+        writer.code(0b0, 1);
+        writer.bits(static_cast<std::uint32_t>(count - 11), 7);
+    };
+    auto lengthTwo = [&] { writer.code(0b11, 2); };
+    auto lengthOne = [&] { writer.code(0b10, 2); };
+    lengthTwo();              // literal 0
+    zeros(138);               // literals 1..138
+    zeros(117);               // literals 139..255
+    lengthTwo();              // end of block (256)
+    zeros(28);                // lengths 257..284
+    lengthOne();              // length 258 (285)
+    lengthOne();              // distance 1 (distance code 0)
+}
+
+// One block holding `length` zero bytes, followed by an empty stored block so that the
+// band stays byte-aligned. The first zero is a literal: the byte before the run may be
+// anything.
+void codeZeroRun(std::size_t length, std::vector<std::uint8_t>& out) {
+    BitWriter writer(out);
+    putZeroRunBlockHeader(writer);
+    writer.code(0b10, 2); // literal 0
+    std::size_t rest = length - 1;
+    for (; rest >= longestMatch; rest -= longestMatch) writer.bits(0, 2); // length 258, distance 1
+    for (; rest > 0; --rest) writer.code(0b10, 2);
+    writer.code(0b11, 2);  // end of block
+    writer.bits(0b000, 3); // not final, stored
+    writer.alignToByte();
+    const std::uint8_t emptyStored[] = {0x00, 0x00, 0xFF, 0xFF};
+    out.insert(out.end(), std::begin(emptyStored), std::end(emptyStored));
+}
+
+std::uint32_t zeroRunAdler(std::size_t length) {
+    return static_cast<std::uint32_t>((length % 65521) << 16 | 1u);
+}
+
+// A raw deflate stream at zlib's fastest level that is always ended.
+class RawDeflater {
+public:
+    RawDeflater() {
+        if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("Unable to start compression");
+    }
+    ~RawDeflater() { deflateEnd(&stream); }
+    RawDeflater(const RawDeflater&) = delete;
+    RawDeflater& operator=(const RawDeflater&) = delete;
+
+    // Codes `size` bytes and a full flush: the output ends byte-aligned and what follows
+    // never refers back into these bytes.
+    void code(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            std::size_t start = out.size();
+            std::size_t room = deflateBound(&stream, stream.avail_in) + 64;
+            out.resize(start + room);
+            stream.next_out = out.data() + start;
+            stream.avail_out = static_cast<uInt>(room);
+            if (deflate(&stream, Z_FULL_FLUSH) == Z_STREAM_ERROR) throw std::runtime_error("Compression failed");
+            out.resize(start + room - stream.avail_out);
+        } while (stream.avail_out == 0 || stream.avail_in > 0);
+    }
+
+private:
+    z_stream stream{};
+};
+
+// Length of the run of zero bytes at the start of [at, end).
+std::size_t zeroRunLength(const std::uint8_t* at, const std::uint8_t* end) {
+    const std::uint8_t* scan = at;
+    while (scan + 8 <= end) {
+        std::uint64_t word;
+        std::memcpy(&word, scan, 8);
+        if (word != 0) break;
+        scan += 8;
+    }
+    while (scan < end && *scan == 0) ++scan;
+    return static_cast<std::size_t>(scan - at);
+}
+
+// Where the next zero run worth coding directly starts, or `end`.
+const std::uint8_t* nextLongZeroRun(const std::uint8_t* at, const std::uint8_t* end) {
+    while (at < end) {
+        const std::uint8_t* zero = static_cast<const std::uint8_t*>(std::memchr(at, 0, end - at));
+        if (zero == nullptr) return end;
+        std::size_t run = zeroRunLength(zero, end);
+        if (run >= shortestZeroRun) return zero;
+        at = zero + run;
+    }
+    return end;
+}
+
+} // namespace
+
+DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size) {
+    DeflatedBand band;
+    band.rawSize = size;
+    band.adler = static_cast<std::uint32_t>(adler32(1, nullptr, 0));
+    std::unique_ptr<RawDeflater> deflater;
+    const std::uint8_t* end = raw + size;
+    for (const std::uint8_t* at = raw; at < end;) {
+        const std::uint8_t* zeros = nextLongZeroRun(at, end);
+        if (zeros > at) {
+            if (!deflater) deflater = std::make_unique<RawDeflater>();
+            deflater->code(at, static_cast<std::size_t>(zeros - at), band.bytes);
+            band.adler = static_cast<std::uint32_t>(adler32(band.adler, at, static_cast<uInt>(zeros - at)));
+        }
+        if (zeros == end) break;
+        std::size_t run = zeroRunLength(zeros, end);
+        codeZeroRun(run, band.bytes);
+        band.adler = combineAdler(band.adler, zeroRunAdler(run), run);
+        at = zeros + run;
+    }
+    return band;
+}
+
+std::uint32_t combineAdler(std::uint32_t first, std::uint32_t second, std::size_t secondSize) {
+    return static_cast<std::uint32_t>(adler32_combine(first, second, static_cast<z_off_t>(secondSize)));
+}
+
+std::vector<std::uint8_t> zlibStreamHeader() {
+    // Deflate with a 32 KiB window, fastest compression; the pair is a multiple of 31.
+    return {0x78, 0x01};
+}
+
+void finishZlibStream(std::uint32_t adler, std::vector<std::uint8_t>& out) {
+    const std::uint8_t finalEmptyBlock[] = {0x03, 0x00};
+    out.insert(out.end(), std::begin(finalEmptyBlock), std::end(finalEmptyBlock));
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(adler >> shift));
+}

@@ -1,0 +1,91 @@
+#include "render/ScanlineDeflater.h"
+
+#include "io/Inflate.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <random>
+
+namespace {
+
+// Raw bytes of one band: data and zero runs in the given order. A positive length is that
+// many varied non-zero-heavy bytes, a negative one that many zero bytes.
+std::vector<std::uint8_t> bandBytes(const std::vector<int>& parts, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes;
+    for (int part : parts) {
+        if (part < 0) bytes.insert(bytes.end(), static_cast<std::size_t>(-part), 0);
+        for (int i = 0; i < part; ++i) bytes.push_back(static_cast<std::uint8_t>(random() % 7 == 0 ? 0 : random()));
+    }
+    return bytes;
+}
+
+// The bands framed as one zlib stream, as the PNG writer joins them.
+std::vector<std::uint8_t> joinBands(const std::vector<std::vector<std::uint8_t>>& bands) {
+    std::vector<std::uint8_t> stream = zlibStreamHeader();
+    std::uint32_t adler = 1;
+    for (const auto& raw : bands) {
+        DeflatedBand band = deflateBand(raw.data(), raw.size());
+        EXPECT_EQ(band.rawSize, raw.size());
+        EXPECT_EQ(band.adler, adler32(1, raw.data(), static_cast<uInt>(raw.size())));
+        stream.insert(stream.end(), band.bytes.begin(), band.bytes.end());
+        adler = combineAdler(adler, band.adler, band.rawSize);
+    }
+    finishZlibStream(adler, stream);
+    return stream;
+}
+
+} // namespace
+
+TEST(ScanlineDeflater, JoinedBandsInflateToTheOriginalBytes) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int>> bands;
+    };
+    const Case cases[] = {
+        {"data only", {{5000}}},
+        {"one zero byte", {{-1}}},
+        {"zero runs around the match length", {{-511}, {-512}, {-513}, {-770}, {-774}}},
+        {"long zero run", {{-(1 << 20) - 3}}},
+        {"zeros between data", {{100, -600, 3, -100000, 7}}},
+        {"data reaching back across a zero run", {{3000, -1000, 3000}, {3000, -1000, 3000}}},
+        {"many bands", {{10}, {-700}, {2000, -2000}, {1}, {-513, 9}}},
+        {"short zero runs left to zlib", {{50, -511, 50, -3, 50}}},
+    };
+    unsigned seed = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::uint8_t>> bands;
+        std::vector<std::uint8_t> whole;
+        for (const auto& parts : c.bands) {
+            bands.push_back(bandBytes(parts, seed++));
+            whole.insert(whole.end(), bands.back().begin(), bands.back().end());
+        }
+        std::vector<std::uint8_t> stream = joinBands(bands);
+        EXPECT_EQ(inflateStreaming(VectorView(stream), zlibWindowBits), whole);
+        EXPECT_EQ(inflateBytes(VectorView(stream), zlibWindowBits), whole);
+    }
+}
+
+TEST(ScanlineDeflater, AWrongChecksumIsNoticed) {
+    auto raw = bandBytes({200, -4000, 200}, 9);
+    std::vector<std::uint8_t> stream = joinBands({raw});
+    stream.back() ^= 1;
+    z_stream zs{};
+    ASSERT_EQ(inflateInit(&zs), Z_OK);
+    std::vector<std::uint8_t> out(raw.size() + 16);
+    zs.next_in = stream.data();
+    zs.avail_in = static_cast<uInt>(stream.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(inflate(&zs, Z_FINISH), Z_DATA_ERROR);
+    inflateEnd(&zs);
+}
+
+TEST(ScanlineDeflater, TransparentStretchesCostAlmostNothing) {
+    std::vector<std::uint8_t> zeros(64u << 20, 0);
+    DeflatedBand band = deflateBand(zeros.data(), zeros.size());
+    EXPECT_LT(band.bytes.size(), zeros.size() / 800);
+}
