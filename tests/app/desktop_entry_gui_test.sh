@@ -5,19 +5,11 @@
 set -euo pipefail
 
 bin_dir=$(cd "$1" && pwd)
-if [ -z "${CARTOLUX_UNDER_XVFB:-}" ]; then
-  export CARTOLUX_UNDER_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
-fi
+data_dir=$(cd "$2" && pwd)
+source "$data_dir/../support/gui_driver.sh"
+rerun_under_xvfb "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+make_work_folder
 
 DESTDIR="$work/stage" cmake --install "$bin_dir/.." --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install (build the default target first)"; }

@@ -11,19 +11,10 @@ set -euo pipefail
 bin_dir=$(cd "$1" && pwd)
 data_dir=$(cd "$2" && pwd)
 demo_world=$(cd "$data_dir/../../data/demo-world" && pwd)
-if [ -z "${CARTOLUX_UNDER_XVFB:-}" ]; then
-  export CARTOLUX_UNDER_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
-fi
 source "$data_dir/../support/gui_driver.sh"
+rerun_under_xvfb "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 export HOME="$work/home" GSETTINGS_BACKEND=memory
 mkdir -p "$HOME/.minecraft/saves/Demo World"

@@ -8,19 +8,10 @@ set -euo pipefail
 bin_dir=$(cd "$1" && pwd)
 data_dir=$(cd "$2" && pwd)
 demo_region=$(cd "$data_dir/../../data/demo-world/dimensions/minecraft/overworld/region" && pwd)
-if [ -z "${CARTOLUX_UNDER_XVFB:-}" ]; then
-  export CARTOLUX_UNDER_XVFB=1
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$@"
-fi
 source "$data_dir/../support/gui_driver.sh"
+rerun_under_xvfb "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 # A world long to render: one region file repeated a thousand times along the x axis.
 export HOME="$work/home" GSETTINGS_BACKEND=memory

@@ -3,6 +3,21 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Runs the calling script (its path and arguments given) once more under a virtual X server.
+rerun_under_xvfb() {
+  [ -n "${CARTOLUX_UNDER_XVFB:-}" ] && return 0
+  export CARTOLUX_UNDER_XVFB=1
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' bash "$@"
+}
+
+# Sets work to a new temporary folder; at exit the program (pid), if still running, is
+# killed and the folder removed.
+make_work_folder() {
+  work=$(mktemp -d)
+  pid=
+  trap 'if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi; rm -rf "$work"' EXIT
+}
+
 # Starts the program in the current folder and sets pid and wid.
 start_program() {
   "$bin_dir/cartolux" &
