@@ -30,8 +30,13 @@ void append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& byt
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
+// Written in place: large arrays are encoded number by number.
 void appendNumber(std::vector<std::uint8_t>& out, std::int64_t value, int width, Endian endian) {
-    append(out, nbtNumberBytes(value, width, endian));
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < width; ++i) {
+        int shift = endian == Endian::Little ? i : width - 1 - i;
+        out.push_back(static_cast<std::uint8_t>(bits >> (8 * shift)));
+    }
 }
 
 void appendText(std::vector<std::uint8_t>& out, const std::string& text, Endian endian) {

@@ -97,11 +97,10 @@ NbtNode encodeSection(const GeneratedChunk& chunk, int section, const ChunkExtra
         int bits = std::max(4, static_cast<int>(std::bit_width(static_cast<unsigned>(paletteSize - 1))));
         blockStates.push_back({"data", nbtLongArray(packValues(indices, bits))});
     }
-    std::vector<NbtMember> members = {
-        {"Y", nbtByte(static_cast<std::int8_t>(section + worldBottom / 16))},
-        {"block_states", nbtCompound(std::move(blockStates))},
-        {"biomes", nbtCompound({{"palette", nbtList(NBT::TagType::String, {nbtString(chunk.biome)})}})},
-    };
+    std::vector<NbtMember> members;
+    members.push_back({"Y", nbtByte(static_cast<std::int8_t>(section + worldBottom / 16))});
+    members.push_back({"block_states", nbtCompound(std::move(blockStates))});
+    members.push_back({"biomes", nbtCompound({{"palette", nbtList(NBT::TagType::String, {nbtString(chunk.biome)})}})});
     if (extras.light) {
         members.push_back({"BlockLight", lightArray(chunk, section, false, tops)});
         members.push_back({"SkyLight", lightArray(chunk, section, true, tops)});
@@ -141,24 +140,24 @@ std::vector<std::uint8_t> encodeChunk(const GeneratedChunk& chunk, const ChunkEx
         {"OCEAN_FLOOR", heightMap(chunk, [](Block b) { return isSolid(b); })},
         {"WORLD_SURFACE", heightMap(chunk, [](Block b) { return !isAirLike(b); })},
     });
-    NbtNode root = nbtCompound({
-        {"DataVersion", nbtInt(dataVersion)},
-        {"xPos", nbtInt(chunk.x)},
-        {"yPos", nbtInt(worldBottom / 16)},
-        {"zPos", nbtInt(chunk.z)},
-        {"Status", nbtString("minecraft:full")},
-        {"LastUpdate", nbtLong(1200)},
-        {"InhabitedTime", nbtLong(0)},
-        {"isLightOn", nbtByte(0)},
-        {"sections", nbtList(NBT::TagType::Compound, std::move(sections))},
-        {"Heightmaps", std::move(heightmaps)},
-        {"block_entities", blockEntities.empty() ? nbtList(NBT::TagType::End, {})
-                                                 : nbtList(NBT::TagType::Compound, std::move(blockEntities))},
-        {"block_ticks", nbtList(NBT::TagType::End, {})},
-        {"fluid_ticks", nbtList(NBT::TagType::End, {})},
-        {"structures", nbtCompound({{"References", nbtCompound({})}, {"starts", nbtCompound({})}})},
-    });
-    return encodeNbt(root);
+    // Members are moved in one by one: a braced list would copy every section.
+    std::vector<NbtMember> root;
+    root.push_back({"DataVersion", nbtInt(dataVersion)});
+    root.push_back({"xPos", nbtInt(chunk.x)});
+    root.push_back({"yPos", nbtInt(worldBottom / 16)});
+    root.push_back({"zPos", nbtInt(chunk.z)});
+    root.push_back({"Status", nbtString("minecraft:full")});
+    root.push_back({"LastUpdate", nbtLong(1200)});
+    root.push_back({"InhabitedTime", nbtLong(0)});
+    root.push_back({"isLightOn", nbtByte(0)});
+    root.push_back({"sections", nbtList(NBT::TagType::Compound, std::move(sections))});
+    root.push_back({"Heightmaps", std::move(heightmaps)});
+    root.push_back({"block_entities", blockEntities.empty() ? nbtList(NBT::TagType::End, {})
+                                                            : nbtList(NBT::TagType::Compound, std::move(blockEntities))});
+    root.push_back({"block_ticks", nbtList(NBT::TagType::End, {})});
+    root.push_back({"fluid_ticks", nbtList(NBT::TagType::End, {})});
+    root.push_back({"structures", nbtCompound({{"References", nbtCompound({})}, {"starts", nbtCompound({})}})});
+    return encodeNbt(nbtCompound(std::move(root)));
 }
 
 } // namespace demo

@@ -14,6 +14,8 @@ void RegionWriter::addChunk(int chunkX, int chunkZ, const std::vector<std::uint8
     record.index = (chunkZ & 31) * 32 + (chunkX & 31);
     record.compression = 2;
     record.payload = compressChunkPayload(document, 2);
+    // The compressor sizes its output for the worst case, many times the usual result.
+    record.payload.shrink_to_fit();
     record.timestamp = 1765800000;
     records.push_back(std::move(record));
 }

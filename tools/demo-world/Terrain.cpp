@@ -12,6 +12,7 @@ namespace {
 constexpr int snowLine = 118;
 constexpr int rockLine = 100;
 constexpr int treeCell = 5;
+constexpr double farIsland = 3.0;
 
 int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
@@ -30,21 +31,20 @@ bool Terrain::hasChunk(int chunkX, int chunkZ) const {
     return false;
 }
 
+// Each island's own square is scanned, so the cost follows the islands' area, not the
+// span of sea between them; positions of overlapping islands are kept once.
 std::vector<ChunkPosition> Terrain::chunks() const {
-    int minX = 0, maxX = 0, minZ = 0, maxZ = 0;
-    bool first = true;
+    std::vector<ChunkPosition> positions;
     for (const auto& island : islands) {
         int r = island.radius + 3;
-        minX = first ? island.centerX - r : std::min(minX, island.centerX - r);
-        maxX = first ? island.centerX + r : std::max(maxX, island.centerX + r);
-        minZ = first ? island.centerZ - r : std::min(minZ, island.centerZ - r);
-        maxZ = first ? island.centerZ + r : std::max(maxZ, island.centerZ + r);
-        first = false;
+        for (int z = island.centerZ - r; z <= island.centerZ + r; ++z)
+            for (int x = island.centerX - r; x <= island.centerX + r; ++x)
+                if (hasChunk(x, z)) positions.push_back({x, z});
     }
-    std::vector<ChunkPosition> positions;
-    for (int z = minZ; z <= maxZ && !first; ++z)
-        for (int x = minX; x <= maxX; ++x)
-            if (hasChunk(x, z)) positions.push_back({x, z});
+    auto byRow = [](const ChunkPosition& a, const ChunkPosition& b) { return a.z != b.z ? a.z < b.z : a.x < b.x; };
+    auto same = [](const ChunkPosition& a, const ChunkPosition& b) { return a.z == b.z && a.x == b.x; };
+    std::sort(positions.begin(), positions.end(), byRow);
+    positions.erase(std::unique(positions.begin(), positions.end(), same), positions.end());
     return positions;
 }
 
@@ -54,6 +54,9 @@ Terrain::Column Terrain::column(int x, int z) const {
     for (const auto& each : islands) {
         double radius = each.radius * 16.0;
         double dx = x - (each.centerX * 16.0 + 8), dz = z - (each.centerZ * 16.0 + 8);
+        // Beyond farIsland radii an island's shore term is below the clamp and its massif
+        // under 1e-30 blocks high: it cannot change this column.
+        if (std::abs(dx) > farIsland * radius || std::abs(dz) > farIsland * radius) continue;
         double t = std::sqrt(dx * dx + dz * dz) / radius;
         island = std::max(island, 1 - t * t * t * 1.25);
         // One snow-capped massif north-east of each island's middle.

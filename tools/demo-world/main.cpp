@@ -53,6 +53,35 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
     return !arguments.folder.empty();
 }
 
+bool saveRegions(std::map<std::pair<int, int>, demo::RegionWriter>& regions, const std::string& folder, int& regionCount) {
+    for (auto& [key, region] : regions) {
+        if (!region.save(folder)) {
+            std::fprintf(stderr, "cartolux-demo-world: cannot write region %d %d\n", key.first, key.second);
+            return false;
+        }
+        ++regionCount;
+    }
+    regions.clear();
+    return true;
+}
+
+// Chunks come ordered by z, so a row of regions is complete, written and released as soon
+// as the chunks move on to the next row: memory holds one row, whatever the world's size.
+bool writeRegions(const demo::Terrain& terrain, const demo::ChunkExtras& extras, const std::string& folder, int& count,
+                  int& regionCount) {
+    std::map<std::pair<int, int>, demo::RegionWriter> regions;
+    int row = 0;
+    for (const auto& position : terrain.chunks()) {
+        std::pair<int, int> key{position.x >> 5, position.z >> 5};
+        if (key.second != row && !saveRegions(regions, folder, regionCount)) return false;
+        row = key.second;
+        auto& region = regions.try_emplace(key, key.first, key.second).first->second;
+        region.addChunk(position.x, position.z, demo::encodeChunk(terrain.generate(position.x, position.z), extras));
+        ++count;
+    }
+    return saveRegions(regions, folder, regionCount);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,20 +95,8 @@ int main(int argc, char** argv) {
     fs::create_directories(regionFolder);
 
     demo::Terrain terrain(arguments.seed, arguments.islands);
-    std::map<std::pair<int, int>, demo::RegionWriter> regions;
-    int count = 0;
-    for (const auto& position : terrain.chunks()) {
-        std::pair<int, int> key{position.x >> 5, position.z >> 5};
-        auto& region = regions.try_emplace(key, key.first, key.second).first->second;
-        region.addChunk(position.x, position.z, demo::encodeChunk(terrain.generate(position.x, position.z), arguments.extras));
-        ++count;
-    }
-    for (auto& [key, region] : regions) {
-        if (!region.save(regionFolder.string())) {
-            std::fprintf(stderr, "cartolux-demo-world: cannot write region %d %d\n", key.first, key.second);
-            return 1;
-        }
-    }
+    int count = 0, regionCount = 0;
+    if (!writeRegions(terrain, arguments.extras, regionFolder.string(), count, regionCount)) return 1;
     int spawnX = arguments.islands.front().centerX * 16 + 8;
     int spawnZ = arguments.islands.front().centerZ * 16 + 8;
     if (!demo::writeLevelDat((fs::path(arguments.folder) / "level.dat").string(), arguments.seed,
@@ -87,6 +104,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cartolux-demo-world: cannot write level.dat\n");
         return 1;
     }
-    std::printf("%d chunks in %zu regions written to %s\n", count, regions.size(), arguments.folder.c_str());
+    std::printf("%d chunks in %d regions written to %s\n", count, regionCount, arguments.folder.c_str());
     return 0;
 }
