@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: fuzz.sh SECONDS [TARGET...]}"
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(nbt region chunk inflate colors java_level bedrock_level)
+[ ${#targets[@]} -gt 0 ] || targets=(nbt region chunk inflate colors java_level bedrock_level leveldb_table leveldb_log subchunk heights)
 
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/install-deps.sh" --fuzz
@@ -19,7 +19,7 @@ build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTOLUX_FUZZ=ON \
   -DCARTOLUX_SANITIZE=ON -DCARTOLUX_GUI=OFF -DCARTOLUX_BENCHMARKS=OFF \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null || exit 1
-cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" >/dev/null || exit 1
+cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" fuzz_seeds >/dev/null || exit 1
 
 # The seeds of each target: real files of its kind.
 seeds_of() {
@@ -29,6 +29,8 @@ seeds_of() {
     java_level | bedrock_level | nbt) echo "$root/tests/data/level" ;;
     inflate) echo "$root/tests/data/chunks" ;;
     colors) echo "$root/data" ;;
+    leveldb_table | leveldb_log) echo "$build/seeds/$1" ;;
+    subchunk | heights) echo "$build/seeds/records/$1" ;;
   esac
 }
 
@@ -38,6 +40,14 @@ for record in "$root"/tests/data/chunks/*.zlib; do
   python3 -c 'import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], "rb").read()))' "$record" \
     >"$build/seeds/chunk/$(basename "$record" .zlib).nbt"
 done
+
+# The LevelDB readers read the table and log files of the real Bedrock worlds; the
+# sub-chunk decoder and the height records read those worlds' records.
+rm -rf "$build/seeds/leveldb_table" "$build/seeds/leveldb_log" "$build/seeds/records"
+mkdir -p "$build/seeds/leveldb_table" "$build/seeds/leveldb_log"
+for file in "$root"/tests/data/bedrock/*/db/*.ldb; do cp "$file" "$build/seeds/leveldb_table/$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"; done
+for file in "$root"/tests/data/bedrock/*/db/*.log; do cp "$file" "$build/seeds/leveldb_log/$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"; done
+"$build/bin/fuzz_seeds" "$build/seeds/records" "$root"/tests/data/bedrock/*/db >/dev/null || exit 1
 
 status=0
 for target in "${targets[@]}"; do

@@ -242,7 +242,7 @@ void Worker::renderRegions(World& world) {
         std::size_t grouped = 0;
         for (auto& [position, chunks] : groupIntoRegions(world)) {
             grouped += chunks.size();
-            regions.push_back(pool.submit(regionPriority, [this, position, chunks = std::move(chunks)] {
+            regions.push_back(pool.submit(regionPriority, [this, position = position, chunks = std::move(chunks)] {
                 return processRegion(position, chunks);
             }));
         }

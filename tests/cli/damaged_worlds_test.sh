@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cartolux-render on damaged copies of real worlds: a partial map, the failures named on
-# standard error, never a crash; and on any world, not one byte of the world changes.
+# standard error, never a crash; and on any world, rendered or summarized (--info), not one
+# byte of the world changes.
 #   bash damaged_worlds_test.sh BIN_DIR DATA_DIR
 set -uo pipefail
 bin="$1/cartolux-render"
@@ -66,15 +67,35 @@ render 1 garbage/region garbage.png
 [ ! -e garbage.png ] || fail "a picture of nothing was written"
 grep -q "nothing was drawn" err.txt || fail "no reason given when nothing was drawn"
 
-# Read only: every file of the world is byte for byte the same after renders of every
-# layout, also when the world's files and folders are read-only.
-cp -r "$demo" world
-before="$(checksums world)"
-for type in image map chunk tiny_region; do render 0 world "out-$type" -t "$type"; done
-[ "$(checksums world)" = "$before" ] || fail "rendering changed the world's files"
-chmod -R a-w world
-render 0 world read-only.png
-[ "$(checksums world)" = "$before" ] || fail "rendering a read-only world changed its files"
+# summarize WORLD [OPTIONS...]: the world's summary, exit 0 and something printed.
+summarize() {
+  local world="$1"
+  shift
+  timeout 120 "$bin" --info "$@" "$world" >out.txt 2>err.txt
+  local status=$?
+  [ "$status" -eq 0 ] || { fail "$world: --info $* exit status $status"; cat err.txt; }
+  [ -s out.txt ] || fail "$world: --info $* printed nothing"
+  if [ "${1:-}" = --json ]; then python3 -m json.tool out.txt >/dev/null || fail "$world: --info --json printed no JSON"; fi
+}
+
+# Read only: every file of a Java and a Bedrock world is byte for byte the same after
+# renders and summaries, also when the world's files and folders are read-only.
+cp -r "$demo" java
+cp -r "$data/bedrock/1.18.0-updated-superflat" bedrock
+for world in java bedrock; do
+  before="$(checksums "$world")"
+  types=(image)
+  [ "$world" = bedrock ] || types=(image map chunk tiny_region)
+  for type in "${types[@]}"; do render 0 "$world" "$world-$type" -t "$type"; done
+  summarize "$world"
+  summarize "$world" --json
+  [ "$(checksums "$world")" = "$before" ] || fail "$world: rendering or summarizing changed the world's files"
+  chmod -R a-w "$world"
+  render 0 "$world" "$world-read-only.png"
+  summarize "$world"
+  summarize "$world" --json
+  [ "$(checksums "$world")" = "$before" ] || fail "$world: read-only world changed by rendering or summarizing"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

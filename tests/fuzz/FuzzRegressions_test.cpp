@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(FuzzRegressions, EveryKeptInputRunsCleanly) {
 // The seeds of the fuzzers, the real files under tests/data, go through every target.
 TEST(FuzzRegressions, RealFilesRunCleanlyThroughEveryTarget) {
     LogCapture log;
-    for (const char* folder : {"chunks", "level", "region"}) {
+    for (const char* folder : {"chunks", "level", "region", "bedrock"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(CARTOLUX_TEST_DATA) / folder)) {
             if (!entry.is_regular_file()) continue;
             auto input = readWholeFile(entry.path().string());
@@ -40,6 +41,20 @@ TEST(FuzzRegressions, RealFilesRunCleanlyThroughEveryTarget) {
                 EXPECT_TRUE(runFuzzTarget(target, input)) << target << " " << entry.path();
         }
     }
+}
+
+// The records of the real Bedrock worlds go through the sub-chunk and height targets.
+TEST(FuzzRegressions, RealBedrockRecordsRunCleanly) {
+    LogCapture log;
+    std::map<std::string, int> inputs;
+    for (const auto& world : fs::directory_iterator(fs::path(CARTOLUX_TEST_DATA) / "bedrock")) {
+        for (const auto& [target, input] : bedrockRecordInputs((world.path() / "db").string())) {
+            EXPECT_TRUE(runFuzzTarget(target, input)) << target << " " << world.path();
+            ++inputs[target];
+        }
+    }
+    EXPECT_GT(inputs["subchunk"], 0);
+    EXPECT_GT(inputs["heights"], 0);
 }
 
 } // namespace

@@ -8,15 +8,22 @@
 #include "anvil/formats/FormatVisitor.h"
 #include "bedrock/BedrockLevelFile.h"
 #include "bedrock/BedrockLevelInfo.h"
+#include "bedrock/ChunkKey.h"
+#include "bedrock/HeightRecord.h"
 #include "bedrock/LevelReader.h"
+#include "bedrock/SubChunkDecoder.h"
 #include "chunk/Chunk.h"
 #include "io/Inflate.h"
+#include "io/WholeFile.h"
 #include "io/Lz4BlockStream.h"
+#include "leveldb/LevelReader.h"
+#include "leveldb/LogReader.h"
 #include "nbt/Parser.h"
 #include "render/BlockColorTable.h"
 #include "support/Deflate.h"
 #include "support/TempFolder.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -100,11 +107,53 @@ bool fuzzBedrockLevel(VectorView input) {
     return true;
 }
 
+// Touches every byte of each entry, so that a view reaching outside its buffer is caught.
+bool readLevelDb(LevelDB::Reader& reader, VectorView input) {
+    std::uint64_t sum = 0;
+    reader.readEntries(input, [&](const LevelDB::Entry& entry) {
+        for (VectorView bytes : {entry.key, entry.userKey, entry.value})
+            for (std::uint8_t byte : bytes) sum += byte;
+    });
+    static volatile std::uint64_t sink;
+    sink = sum;
+    return true;
+}
+
+bool fuzzLevelDbTable(VectorView input) {
+    LevelDB::LevelReader reader;
+    return readLevelDb(reader, input);
+}
+
+bool fuzzLevelDbLog(VectorView input) {
+    LevelDB::LogReader reader;
+    return readLevelDb(reader, input);
+}
+
+bool fuzzSubChunk(VectorView input) {
+    if (input.empty()) return true;
+    Chunk chunk;
+    bedrock::NameDictionary dictionary;
+    bedrock::SubChunkDecoder decoder(chunk, dictionary, nullptr);
+    auto keyIndex = static_cast<std::int8_t>(input[0]);
+    VectorView record = input.slice(1, input.size() - 1);
+    decoder.decode(keyIndex, record);
+    decoder.decode(keyIndex, record);
+    return true;
+}
+
+bool fuzzHeights(VectorView input) {
+    if (input.empty()) return true;
+    Chunk::HeightMap heights;
+    bedrock::decodeHeights(input.slice(1, input.size() - 1), bedrock::lowestBlock(input[0] % 3), heights);
+    return true;
+}
+
 const std::map<std::string, std::function<bool(VectorView)>>& targets() {
     static const std::map<std::string, std::function<bool(VectorView)>> all = {
         {"nbt", fuzzNbt},         {"region", fuzzRegion},         {"chunk", fuzzChunk},
         {"inflate", fuzzInflate}, {"colors", fuzzColors},         {"java_level", fuzzJavaLevel},
-        {"bedrock_level", fuzzBedrockLevel},
+        {"bedrock_level", fuzzBedrockLevel}, {"leveldb_table", fuzzLevelDbTable}, {"leveldb_log", fuzzLevelDbLog},
+        {"subchunk", fuzzSubChunk},             {"heights", fuzzHeights},
     };
     return all;
 }
@@ -121,3 +170,31 @@ const std::vector<std::string>& fuzzTargetNames() {
 }
 
 bool runFuzzTarget(const std::string& name, VectorView input) { return targets().at(name)(input); }
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> bedrockRecordInputs(const std::string& dbFolder) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
+    auto keep = [&](const LevelDB::Entry& entry) {
+        bedrock::ChunkKey key;
+        if (!bedrock::parseChunkKey(entry.userKey, key)) return;
+        std::uint8_t prefix = 0;
+        if (key.tag == bedrock::SubChunkPrefixTag) {
+            prefix = key.subChunk;
+        } else if (key.tag == bedrock::Data3DTag) {
+            prefix = static_cast<std::uint8_t>(key.dimension);
+        } else if (key.tag == bedrock::Data2DTag) {
+            prefix = 1; // the Nether's lowest block is 0, what these heights count from
+        } else {
+            return;
+        }
+        std::vector<std::uint8_t> input{prefix};
+        input.insert(input.end(), entry.value.begin(), entry.value.end());
+        inputs.emplace_back(key.tag == bedrock::SubChunkPrefixTag ? "subchunk" : "heights", std::move(input));
+    };
+    for (const auto& file : std::filesystem::directory_iterator(dbFolder)) {
+        std::string extension = file.path().extension().string();
+        std::vector<std::uint8_t> image = readWholeFile(file.path().string());
+        if (extension == ".ldb") LevelDB::LevelReader().readEntries(image, keep);
+        if (extension == ".log") LevelDB::LogReader().readEntries(image, keep);
+    }
+    return inputs;
+}

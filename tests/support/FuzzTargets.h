@@ -13,11 +13,23 @@
 //   colors         a block colour file
 //   java_level     a Java level.dat, gzip or plain big-endian NBT
 //   bedrock_level  a Bedrock level.dat: its header and little-endian NBT
+//   leveldb_table  a LevelDB table file (".ldb"), every entry read
+//   leveldb_log    a LevelDB write-ahead log (".log"), every entry read
+//   subchunk       first byte: the sub-chunk index of the key; then a sub-chunk record,
+//                  decoded twice into one chunk (the second finds its section taken)
+//   heights        first byte: the dimension (mod 3) whose lowest block the heights count
+//                  from; then a height record
 
 #include "common/VectorView.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 const std::vector<std::string>& fuzzTargetNames();
 bool runFuzzTarget(const std::string& name, VectorView input);
+
+// The inputs of the subchunk and heights targets made from the records of a real Bedrock
+// LevelDB folder, as (target, input) pairs.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> bedrockRecordInputs(const std::string& dbFolder);
