@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/PngReader.h"
 #include "support/RegionBuilder.h"
+#include "support/ShippedColors.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string colorFile = std::string(CARTOLUX_BIN_DIR) + "/blockcolor.conf";
+const std::string colorFile = shippedColorFile();
 const std::string testData = CARTOLUX_TEST_DATA;
 
 // Column (x, z) of chunk (cx, cz) in the generated test worlds: a checkerboard of chunks
@@ -49,16 +50,6 @@ void writeRegion(const fs::path& folder, int regionX, int regionZ, const std::ve
     writeFile(folder / fmt::format("r.{}.{}.mca", regionX, regionZ), buildRegionFile(records));
 }
 
-const BlockColorTable& shippedColors() {
-    static const BlockColorTable table = [] {
-        BlockColorTable loaded;
-        loaded.load(colorFile);
-        return loaded;
-    }();
-    return table;
-}
-
-RGBA colorOf(const std::string& name) { return shippedColors().colorAt(shippedColors().indexOfName(name)); }
 
 // The colour of palette entry `block` of a decoded chunk, by name or numeric key.
 RGBA colorOfBlock(const Chunk& chunk, std::uint16_t block) {
@@ -126,6 +117,288 @@ RGBA wholePixel(const DecodedPng& png, int chunkX, int chunkZ, int x, int z) {
     return png.at(static_cast<std::uint32_t>((chunkX + 32) * 16 + x), static_cast<std::uint32_t>(chunkZ * 16 + z));
 }
 
+} // namespace
+
+TEST(AnvilWorker, WholeImagesShowTheTopBlockOfEveryColumn) {
+    ASSERT_EQ(colorOf("minecraft:stone").a, 255);
+    ASSERT_EQ(colorOf("minecraft:sand").a, 255);
+    for (const char* type : {"image", "image_direct"}) {
+        SCOPED_TRACE(type);
+        TempFolder folder;
+        RenderRun run = render(generatedWorld(folder), folder.path("world.png"), type);
+        DecodedPng png = readPng(folder.path("world.png"));
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.width, 1024u);
+        EXPECT_EQ(png.height, 512u);
+        for (auto [cx, cz] : {std::pair{-1, 0}, {-2, 0}, {-1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+            EXPECT_EQ(wholePixel(png, cx, cz, 3, 5), colorOf("minecraft:stone")) << cx << " " << cz;
+            EXPECT_EQ(wholePixel(png, cx, cz, 5, 3), colorOf(generatedTop(cx, cz, 5, 3))) << cx << " " << cz;
+        }
+        EXPECT_EQ(wholePixel(png, 2, 0, 0, 0), RGBA{}) << "a missing chunk stays transparent";
+        EXPECT_EQ(run.firstTotal, 7);
+        EXPECT_EQ(run.firstDone, 7);
+        EXPECT_EQ(run.secondTotal, 7);
+        EXPECT_EQ(run.secondDone, 7);
+        EXPECT_TRUE(run.firstFinished);
+        EXPECT_TRUE(run.secondFinished);
+        EXPECT_TRUE(run.failures.empty());
+    }
+}
+
+TEST(AnvilWorker, FolderLayoutsWriteOnePicturePerRegionOrChunk) {
+    TempFolder folder;
+    fs::path world = generatedWorld(folder);
+    RenderRun regions = render(world, folder.path("map"), "map");
+    DecodedPng region = readPng(folder.path("map/r.0.0.png"));
+    ASSERT_TRUE(region.ok);
+    EXPECT_EQ(region.width, 512u);
+    EXPECT_EQ(region.at(16 + 3, 5), colorOf("minecraft:stone"));
+    EXPECT_TRUE(fs::exists(folder.path("map/r.-1.0.png")));
+    EXPECT_EQ(regions.secondDone, 7);
+
+    fs::create_directory(folder.path("chunks"));
+    RenderRun chunks = render(world, folder.path("chunks"), "chunk");
+    DecodedPng chunk = readPng(folder.path("chunks/r.-1.0/chunk.14.0.png"));
+    ASSERT_TRUE(chunk.ok);
+    EXPECT_EQ(chunk.width, 16u);
+    EXPECT_EQ(chunk.at(3, 5), colorOf("minecraft:stone"));
+    EXPECT_EQ(chunk.at(5, 3), colorOf(generatedTop(-2, 0, 5, 3)));
+    EXPECT_TRUE(fs::exists(folder.path("chunks/r.0.0/chunk.1.1.png")));
+    EXPECT_EQ(chunks.secondDone, 7);
+}
+
+TEST(AnvilWorker, TinyLayoutsMarkChunksAndRegions) {
+    TempFolder folder;
+    fs::path world = generatedWorld(folder);
+    render(world, folder.path("tiny-chunk.png"), "tiny_chunk");
+    DecodedPng chunks = readPng(folder.path("tiny-chunk.png"));
+    ASSERT_TRUE(chunks.ok);
+    EXPECT_EQ(chunks.width, 64u);
+    EXPECT_EQ(chunks.height, 32u);
+    const RGBA red{255, 0, 0, 255};
+    EXPECT_EQ(chunks.at(32 + 1, 1), red) << "chunk (1, 1) in its own place";
+    EXPECT_EQ(chunks.at(30, 0), red) << "chunk (-2, 0)";
+    EXPECT_EQ(chunks.at(32 + 2, 0), RGBA{});
+
+    render(world, folder.path("tiny-region.png"), "tiny_region");
+    DecodedPng regions = readPng(folder.path("tiny-region.png"));
+    ASSERT_TRUE(regions.ok);
+    EXPECT_EQ(regions.width, 2u);
+    EXPECT_EQ(regions.height, 1u);
+    EXPECT_EQ(regions.at(0, 0), red);
+    EXPECT_EQ(regions.at(1, 0), red);
+}
+
+TEST(AnvilWorker, DamagedChunksAreCountedAndTheRestIsDrawn) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    RegionRecord garbage = modernRecord(1, 0);
+    garbage.payload = {0x78, 0x9c, 0xff, 0xff, 0xff, 0xff};
+    RegionRecord unknownMethod = modernRecord(2, 0);
+    unknownMethod.compression = 7;
+    RegionRecord notNbt = modernRecord(3, 0);
+    notNbt.payload = compressChunkPayload(std::vector<std::uint8_t>{10, 0, 0, 8, 0, 4, 'N', 'a'}, 2);
+    std::vector<RegionRecord> records = {modernRecord(0, 0), garbage, unknownMethod, notNbt, modernRecord(0, 1)};
+    auto file = buildRegionFile(records);
+    setRegionLocation(file, 5, 4000, 1); // chunk (5, 0) points far past the end of the file
+    fs::create_directories(world);
+    writeFile(world / "r.0.0.mca", file);
+
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    EXPECT_EQ(run.counters["Compression"], 1);
+    EXPECT_EQ(run.counters["Type"], 1);
+    EXPECT_EQ(run.counters["Parse"], 1);
+    EXPECT_EQ(run.failures["Chunk not loaded"], 1);
+    DecodedPng png = readPng(folder.path("world.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.at(3, 5), colorOf("minecraft:stone"));
+    EXPECT_EQ(png.at(3, 16 + 5), colorOf("minecraft:stone"));
+    EXPECT_EQ(png.at(16 + 3, 5), RGBA{});
+    auto reported = [&](const std::string& line) {
+        return std::find(run.log.begin(), run.log.end(), line) != run.log.end();
+    };
+    EXPECT_TRUE(reported("[warning] Type: 1"));
+    EXPECT_TRUE(reported("[info] Chunk not loaded: 1"));
+}
+
+TEST(AnvilWorker, StoppingLeavesNoImageAndStillReports) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    for (int region = 0; region < 6; ++region) {
+        std::vector<RegionRecord> records;
+        for (int i = 0; i < 40; ++i) records.push_back(modernRecord(region * 32 + i % 8, i / 8));
+        writeRegion(world, region, 0, records);
+    }
+    RenderRun run = render(world, folder.path("world.png"), "image", 1, [](anvil::Worker& worker, std::atomic<bool>& running) {
+        worker.firstAdvance.connect([&running](int) { running = false; });
+    });
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
+    EXPECT_LT(run.firstDone, 240);
+    EXPECT_TRUE(run.firstFinished);
+    EXPECT_FALSE(run.secondFinished);
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Render Image: 0.000000"), run.log.end());
+}
+
+TEST(AnvilWorker, LonelyRegionsAreSkippedButCounted) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    writeRegion(world, 0, 0, {modernRecord(0, 0), modernRecord(5, 5)});
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    EXPECT_EQ(run.firstTotal, 2);
+    EXPECT_EQ(run.firstDone, 2);
+    EXPECT_EQ(run.secondDone, 2);
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
+    EXPECT_TRUE(run.secondFinished);
+}
+
+TEST(AnvilWorker, AWorldWithoutRegionsFinishesAtOnce) {
+    TempFolder folder;
+    fs::create_directories(folder.root() / "region");
+    RenderRun run = render(folder.root() / "region", folder.path("world.png"), "image");
+    EXPECT_EQ(run.firstTotal, 0);
+    EXPECT_TRUE(run.firstFinished);
+    EXPECT_TRUE(run.secondFinished);
+    EXPECT_FALSE(fs::exists(folder.path("world.png")));
+}
+
+TEST(AnvilWorker, OnePoolThreadRendersManyRegions) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    for (int region = -3; region < 3; ++region)
+        writeRegion(world, region, region, {modernRecord(region * 32, region * 32), modernRecord(region * 32 + 1, region * 32)});
+    RenderRun run = render(world, folder.path("world.png"), "image", 1);
+    EXPECT_EQ(run.firstDone, 12);
+    DecodedPng png = readPng(folder.path("world.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, 6u * 512u);
+    EXPECT_EQ(png.at(3, 5), colorOf("minecraft:stone"));
+}
+
+// Chunks stored before the game wrote a format version hold numeric block ids.
+TEST(AnvilWorker, VersionlessNumericChunksRenderInColour) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    RegionRecord record;
+    record.index = 0;
+    record.payload = compressChunkPayload(buildVersionlessChunk(0, 0, 1, 0), 2);
+    RegionRecord neighbour = record;
+    neighbour.index = 1;
+    neighbour.payload = compressChunkPayload(buildVersionlessChunk(1, 0, 12, 0), 2);
+    writeRegion(world, 0, 0, {record, neighbour});
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    EXPECT_EQ(run.counters["Empty Chunks"], 0);
+    DecodedPng png = readPng(folder.path("world.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.at(7, 7), colorOf("minecraft:stone"));
+    EXPECT_EQ(png.at(16 + 7, 7), colorOf("minecraft:sand"));
+}
+
+TEST(AnvilWorker, EveryCompressionMethodDrawsTheSameChunk) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    const std::uint8_t methods[] = {1, 2, 3, 4, 128 + 1, 128 + 2, 128 + 4};
+    for (int i = 0; i < 7; ++i) {
+        int regionX = i;
+        int chunkX = regionX * 32 + 4;
+        std::vector<RegionRecord> records = {modernRecord(chunkX + 1, 0)};
+        RegionRecord record = modernRecord(chunkX, 0, methods[i] & 0x7F);
+        if (methods[i] & 0x80) {
+            writeFile(world / fmt::format("c.{}.0.mcc", chunkX), record.payload);
+            record.compression = methods[i];
+            record.payload.clear();
+        }
+        records.push_back(record);
+        writeRegion(world, regionX, 0, records);
+    }
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    EXPECT_TRUE(run.failures.empty());
+    EXPECT_EQ(run.counters["Type"], 0);
+    DecodedPng png = readPng(folder.path("world.png"));
+    ASSERT_TRUE(png.ok);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(static_cast<int>(methods[i]));
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                EXPECT_EQ(png.at(i * 512 + 4 * 16 + x, z), colorOf(generatedTop(4, 0, x, z)));
+    }
+}
+
+// Real chunk records of every era, each in a region of its own. Wherever the top block of
+// a column has an opaque colour, the whole image shows exactly that colour.
+TEST(AnvilWorker, RealChunksShowTheStoredTopBlocks) {
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(testData) / "chunks"))
+        if (entry.path().extension() == ".zlib") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    std::vector<Chunk> chunks(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::ifstream file(files[i], std::ios::binary);
+        RegionRecord record;
+        record.payload.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        std::string error;
+        ASSERT_TRUE(anvil::decodeChunk(inflateBytes(record.payload, zlibWindowBits), chunks[i], error)) << files[i];
+        int slotX = chunks[i].x() & 31;
+        record.index = (chunks[i].z() & 31) * 32 + slotX;
+        // A copy beside it keeps the region from being dropped as lonely; it draws the same
+        // chunk into the same place.
+        RegionRecord copy = record;
+        copy.index += slotX > 0 ? -1 : 1;
+        writeRegion(world, static_cast<int>(i), 0, {record, copy});
+    }
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    DecodedPng png = readPng(folder.path("world.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, files.size() * 512);
+
+    int checked = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].filename().string());
+        const Chunk& chunk = chunks[i];
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) {
+                int top = chunk.getHeight(x, z) - 1;
+                if (top < chunk.minY()) continue;
+                RGBA color = colorOfBlock(chunk, chunk.getBlock(x, top, z).block());
+                auto px = static_cast<std::uint32_t>(i * 512 + (chunk.x() & 31) * 16 + x);
+                auto pz = static_cast<std::uint32_t>((chunk.z() & 31) * 16 + z);
+                if (color.a != 255) continue;
+                EXPECT_EQ(png.at(px, pz), color) << "column " << x << " " << z;
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST(AnvilWorker, AnImageThatCannotBeWrittenIsReportedAsAFailure) {
+    TempFolder folder;
+    std::string output = folder.path("missing/world.png");
+    RenderRun run = render(generatedWorld(folder), output, "image");
+    EXPECT_EQ(run.failures["Image not written"], 1);
+    auto logged = std::find_if(run.log.begin(), run.log.end(), [&](const std::string& line) {
+        return line.starts_with("[error]") && line.find(output) != std::string::npos;
+    });
+    EXPECT_NE(logged, run.log.end());
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Image not written: 1"), run.log.end());
+
+    RenderRun chunks = render(generatedWorld(folder), folder.path("missing"), "chunk");
+    EXPECT_EQ(chunks.failures["Image not written"], 7);
+}
+
+TEST(AnvilWorker, AnErrorOutsideTheWorldDataEndsTheRunWithAReport) {
+    TempFolder folder;
+    // A folder name longer than the system allows: listing it fails with an error other
+    // than "not found".
+    fs::path world = folder.root() / std::string(5000, 'r');
+    RenderRun run = render(world, folder.path("world.png"), "image");
+    EXPECT_EQ(run.failures.size(), 1u);
+    EXPECT_TRUE(run.failures.begin()->first.starts_with("Render failed: ")) << run.failures.begin()->first;
+    EXPECT_NE(std::find(run.log.begin(), run.log.end(), "[info] Render Image: 0.000000"), run.log.end());
+}
+
 // A region file that cannot be read is left out, named with the reason and counted; the
 // other regions are drawn.
 TEST(AnvilWorker, AnUnreadableRegionFileIsNamedAndCounted) {
@@ -182,5 +455,3 @@ TEST(AnvilWorker, AnImageTooLargeIsExplained) {
     EXPECT_TRUE(explained);
     EXPECT_FALSE(fs::exists(folder.path("world.png")));
 }
-
-} // namespace

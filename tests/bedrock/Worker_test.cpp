@@ -6,6 +6,7 @@
 #include "support/PngReader.h"
 #include "support/SubChunkRecords.h"
 #include "support/TempFolder.h"
+#include "support/ShippedColors.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -19,19 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using LevelDB::EntryKind;
 
-const std::string colorFile = std::string(CARTOLUX_BIN_DIR) + "/blockcolor.conf";
+const std::string colorFile = shippedColorFile();
 const std::string testData = CARTOLUX_TEST_DATA;
 
-const BlockColorTable& shippedColors() {
-    static const BlockColorTable table = [] {
-        BlockColorTable loaded;
-        loaded.load(colorFile);
-        return loaded;
-    }();
-    return table;
-}
-
-RGBA colorOf(const std::string& name) { return shippedColors().colorAt(shippedColors().indexOfName(name)); }
 
 std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
