@@ -45,7 +45,7 @@ bool readTable(std::ifstream& file, std::uint8_t (&table)[sectorSize]) {
 
 } // namespace
 
-AnvilRegion::AnvilRegion(std::int32_t x, std::int32_t z) : x(x), z(z), entries(1024) {}
+AnvilRegion::AnvilRegion(std::int32_t x, std::int32_t z) : x(x), z(z) {}
 
 std::string AnvilRegion::path() const { return joinPath(folder, regionFileName(x, z)); }
 
@@ -85,6 +85,7 @@ bool AnvilRegion::isOpen() const {
 bool AnvilRegion::readHeader(std::ifstream& file) {
     std::uint8_t table[sectorSize];
     if (!readTable(file, table)) return false;
+    entries.assign(1024, RegionEntry{});
     chunkCount = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::uint8_t* location = table + 4 * i;
@@ -98,20 +99,18 @@ bool AnvilRegion::readHeader(std::ifstream& file) {
 }
 
 bool AnvilRegion::hasChunk(std::int32_t chunkX, std::int32_t chunkZ) const {
-    return entries[regionEntryIndex(chunkX, chunkZ)].present();
+    return !entries.empty() && entries[regionEntryIndex(chunkX, chunkZ)].present();
 }
 
 AnvilRegion::ChunkIterator AnvilRegion::begin() const { return {&entries, 0}; }
 AnvilRegion::ChunkIterator AnvilRegion::end() const { return {&entries, entries.size()}; }
 
 void AnvilRegion::readBody() {
-    std::vector<std::uint8_t> bytes;
     std::error_code error;
     std::uint64_t fileSize = std::filesystem::file_size(path(), error);
     std::uint64_t end = std::min(referencedEnd(entries), error ? headerSize : std::max(fileSize, headerSize));
     wholeBody = end - headerSize <= maxWholeBodySize;
-    if (wholeBody) bytes = readFileRange(path(), headerSize, end - headerSize);
-    body = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    body = wholeBody ? readFileRangeIntoPages(path(), headerSize, end - headerSize) : std::make_shared<PageBuffer>(0);
 }
 
 // For a body too long to read whole: the entry's sectors alone, as a body of their own in
@@ -124,11 +123,12 @@ std::shared_ptr<ChunkData> AnvilRegion::readRecordAlone(const std::string& regio
                       sectors * sectorSize));
     RegionEntry atStart = entry;
     atStart.location = 2 | (entry.location & 0xFF000000u); // cutRecord counts from sector 2
-    return cutRecord(std::move(bytes), atStart);
+    VectorView view(*bytes);
+    return cutRecord(std::move(bytes), view, atStart);
 }
 
 std::shared_ptr<ChunkData> AnvilRegion::readChunk(const RegionEntry& entry) {
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::shared_ptr<const PageBuffer> bytes;
     std::string externalFolder;
     bool whole;
     {
@@ -139,26 +139,32 @@ std::shared_ptr<ChunkData> AnvilRegion::readChunk(const RegionEntry& entry) {
         externalFolder = folder;
         whole = wholeBody;
     }
-    auto chunk = whole ? cutRecord(std::move(bytes), entry) : readRecordAlone(externalFolder, entry);
+    std::shared_ptr<ChunkData> chunk;
+    if (whole) {
+        VectorView view(bytes->data(), bytes->size());
+        chunk = cutRecord(std::move(bytes), view, entry);
+    } else {
+        chunk = readRecordAlone(externalFolder, entry);
+    }
     bool external = chunk && isExternalChunk(chunk->compression) && isKnownCompression(chunk->compression);
     if (external && !readExternalPayload(externalFolder, *chunk)) return nullptr;
     return chunk;
 }
 
-std::shared_ptr<ChunkData> AnvilRegion::cutRecord(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+std::shared_ptr<ChunkData> AnvilRegion::cutRecord(std::shared_ptr<const void> owner, VectorView bytes,
                                                   const RegionEntry& entry) const {
     auto start = static_cast<std::uint64_t>(entry.sectorOffset() - 2) * sectorSize;
-    if (start > bytes->size() || bytes->size() - start < recordHeaderSize) return nullptr;
-    std::uint32_t length = loadBigEndian<std::uint32_t>(bytes->data() + start);
-    if (length == 0 || length > bytes->size() - start - 4) return nullptr;
+    if (start > bytes.size() || bytes.size() - start < recordHeaderSize) return nullptr;
+    std::uint32_t length = loadBigEndian<std::uint32_t>(bytes.data() + start);
+    if (length == 0 || length > bytes.size() - start - 4) return nullptr;
     auto chunk = std::make_shared<ChunkData>();
     int index = entry.index & 1023;
     chunk->x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << 5 | static_cast<std::uint32_t>(index & 31));
     chunk->z = z * 32 + index / 32;
     chunk->length = length;
-    chunk->compression = (*bytes)[start + 4];
-    chunk->data = VectorView(*bytes).slice(start + recordHeaderSize, length - 1);
-    chunk->storage = std::move(bytes);
+    chunk->compression = bytes.data()[start + 4];
+    chunk->data = bytes.slice(start + recordHeaderSize, length - 1);
+    chunk->storage = std::move(owner);
     return chunk;
 }
 
@@ -202,4 +208,6 @@ void AnvilRegion::releaseBody() {
 void AnvilRegion::close() {
     opened = false;
     body.reset();
+    // A world's regions stay listed for the whole run: only the count outlives the header.
+    std::vector<RegionEntry>().swap(entries);
 }

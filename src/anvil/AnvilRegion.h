@@ -18,11 +18,12 @@
 // A loader thread hold()s the region while it reads records, and the thread walking the
 // regions calls closeOrDefer() when it moves on; whichever of the two comes last closes the
 // region. Closing, and release(), drop the region's share of the body: records already cut
-// keep it alive, and it is freed with the last of them, so memory does not grow with the
-// number of regions walked.
+// keep it alive, and it is freed with the last of them. Closing also drops the entries
+// (chunkCount stays), so memory does not grow with the number of regions walked.
 
 #include "anvil/ChunkData.h"
 #include "anvil/RegionEntry.h"
+#include "io/PageBuffer.h"
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -60,14 +61,15 @@ public:
     const std::int32_t x;
     const std::int32_t z;
     std::int32_t chunkCount = 0; // entries with a sector offset of 2 or more
-    std::vector<RegionEntry> entries;
+    std::vector<RegionEntry> entries; // all 1024 once a header was read; dropped on closing
 
 private:
     bool readHeader(std::ifstream& file);
     void readBody();
     std::shared_ptr<ChunkData> readRecordAlone(const std::string& regionFolder, const RegionEntry& entry) const;
     void close();
-    std::shared_ptr<ChunkData> cutRecord(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+    // The record of `entry` in `bytes` (the body from sector 2 on), kept alive by `owner`.
+    std::shared_ptr<ChunkData> cutRecord(std::shared_ptr<const void> owner, VectorView bytes,
                                          const RegionEntry& entry) const;
     bool readExternalPayload(const std::string& folder, ChunkData& chunk) const;
 
@@ -79,7 +81,7 @@ private:
     bool opened = false; // the header was read whole and the region is not closed
     std::string folder;
     std::string openError;
-    std::shared_ptr<const std::vector<std::uint8_t>> body;
+    std::shared_ptr<const PageBuffer> body;
     bool wholeBody = true; // false: the body is too long to hold, records are read alone
 };
 

@@ -19,5 +19,5 @@ struct ChunkData {
     std::uint32_t length = 0;       // the record's length field: payload + compression byte
     std::uint8_t compression = 255; // see ChunkCompression.h
     VectorView data;                // the compressed payload
-    std::shared_ptr<const std::vector<std::uint8_t>> storage;
+    std::shared_ptr<const void> storage;
 };

@@ -8,10 +8,11 @@
 #include "render/ChunkRender.h"
 #include "render/RegionChunks.h"
 #include "render/TimeIt.h"
-#include "render/WorldRender.h"
+#include "render/WorldImageStream.h"
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -69,18 +70,6 @@ private:
     int limit;
 };
 
-// Held by the jobs of one region; the region leaves the gate when the last one is done.
-class RegionTicket {
-public:
-    explicit RegionTicket(RegionGate& gate) : gate(gate) {}
-    ~RegionTicket() { gate.leave(); }
-    RegionTicket(const RegionTicket&) = delete;
-    RegionTicket& operator=(const RegionTicket&) = delete;
-
-private:
-    RegionGate& gate;
-};
-
 // An unexpected error inside one job: logged with the place, counted by its kind.
 void logFailure(Statistics& stats, const std::string& kind, const std::string& place, const std::exception& error) {
     spdlog::error("{} {}: {}", kind, place, error.what());
@@ -96,6 +85,27 @@ void reportSkippedFile(Statistics& stats, const std::string& text) {
 }
 
 } // namespace
+
+// Held by the jobs of one region. When the last of them is done, the region leaves the gate
+// and its result (empty unless a job set one) goes to the picture.
+class RegionTicket {
+public:
+    using Delivery = std::function<void(std::shared_ptr<RegionRenderData>)>;
+
+    RegionTicket(RegionGate& gate, Delivery deliver) : gate(gate), deliver(std::move(deliver)) {}
+    ~RegionTicket() {
+        deliver(std::move(result));
+        gate.leave();
+    }
+    RegionTicket(const RegionTicket&) = delete;
+    RegionTicket& operator=(const RegionTicket&) = delete;
+
+    std::shared_ptr<RegionRenderData> result;
+
+private:
+    RegionGate& gate;
+    Delivery deliver;
+};
 
 std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
     if (!keepRunning()) return {};
@@ -119,10 +129,8 @@ std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
     }
 }
 
-std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared_ptr<AnvilRegion> region,
-                                                                     std::shared_ptr<void> ticket) {
+void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket) {
     RegionChunks chunks(settings);
-    std::future<RegionResult> finished;
     try {
         if (settings->imageType == TinyRegion) {
             RegionResult result;
@@ -131,7 +139,8 @@ std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared
             firstAdvance.emit(region->chunkCount);
             chunksDrawn += region->chunkCount;
             region->release();
-            return readyFuture(result);
+            ticket->result = std::move(result);
+            return;
         }
         std::vector<std::future<ChunkResult>> chunkResults;
         chunkResults.reserve(region->chunkCount);
@@ -157,16 +166,15 @@ std::future<std::shared_ptr<RegionRenderData>> Worker::processRegion(std::shared
             }
         }
         if (keepRunning()) {
-            finished = pool.submit(regionFinishPriority, [this, region, ticket, chunks = std::move(chunks),
-                                                          chunkResults = std::move(chunkResults)]() mutable {
-                return finishRegion(*region, chunks, chunkResults);
+            pool.submit(regionFinishPriority, [this, region, ticket, chunks = std::move(chunks),
+                                               chunkResults = std::move(chunkResults)]() mutable {
+                ticket->result = finishRegion(*region, chunks, chunkResults);
             });
         }
     } catch (const std::exception& error) {
         logFailure(stats, "Region", coordinates(region->x, region->z), error);
     }
     region->release();
-    return finished;
 }
 
 std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunks& chunks,
@@ -204,59 +212,73 @@ void Worker::run(const std::string& worldPath, const std::string& outputPath, in
     stats.report();
 }
 
-void Worker::renderWorld(const std::string& regionFolder) {
-    RegionDirectory directory(regionFolder);
-    WorldRender world(settings);
-    world.connectProgress([this](int value) { secondAdvance.emit(value); });
-
+std::vector<std::shared_ptr<AnvilRegion>> Worker::regionsToRender(RegionDirectory& directory) {
+    std::vector<std::shared_ptr<AnvilRegion>> regions;
     stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
         for (const auto& region : directory) {
             if (std::string error = region->error(); !error.empty())
-                reportSkippedFile(stats, fmt::format("{}: {}", joinPath(regionFolder, regionFileName(region->x, region->z)), error));
+                reportSkippedFile(stats, fmt::format("{}: {}", joinPath(directory.folder, regionFileName(region->x, region->z)), error));
             if (region->chunkCount == 0) continue;
             addFirstTotal(region->chunkCount);
             addSecondTotal(region->chunkCount);
             lonely.markIfLonelyRegion({region->x, region->z}, *region);
+            if (lonely.isLonelyRegion({region->x, region->z})) {
+                firstAdvance.emit(region->chunkCount);
+                secondAdvance.emit(region->chunkCount);
+            } else {
+                regions.push_back(region);
+            }
         }
     }));
     for (const std::string& skipped : directory.skipped) reportSkippedFile(stats, skipped);
+    std::sort(regions.begin(), regions.end(), [](const auto& a, const auto& b) {
+        return std::pair{a->z, a->x} < std::pair{b->z, b->x};
+    });
+    return regions;
+}
 
-    RegionGate gate(pool.threadCount() + 2);
-    std::vector<std::future<std::future<RegionResult>>> regionJobs;
-    for (const auto& region : directory) {
-        if (!keepRunning()) break;
-        if (region->chunkCount == 0) continue;
-        if (lonely.isLonelyRegion({region->x, region->z})) {
-            firstAdvance.emit(region->chunkCount);
-            secondAdvance.emit(region->chunkCount);
-            continue;
-        }
-        if (!gate.enter(*running)) break;
-        auto ticket = std::make_shared<RegionTicket>(gate);
-        region->hold();
-        std::shared_ptr<AnvilRegion> held = region;
-        regionJobs.push_back(pool.submit(regionReadPriority, [this, held, ticket] { return processRegion(held, ticket); }));
+void Worker::renderWorld(const std::string& regionFolder) {
+    RegionDirectory directory(regionFolder);
+    std::vector<std::shared_ptr<AnvilRegion>> regions = regionsToRender(directory);
+    std::vector<glm::ivec2> coordinates;
+    for (const auto& region : regions) coordinates.emplace_back(region->x, region->z);
+    WorldImageStream image(settings, coordinates, *running);
+    settings->progress.connect([this](int value) { secondAdvance.emit(value); });
+    if (image.needed() && !image.start()) {
+        stats.addFailure(imageNotWrittenText);
+        stats.addFailure(image.problem);
+        firstFinished.emit();
+        secondFinished.emit();
+        return;
     }
-    pool.waitIdle();
-
-    for (auto& job : regionJobs) {
-        try {
-            std::future<RegionResult> regionResult = job.get();
-            if (regionResult.valid()) world.addRegion(regionResult.get());
-        } catch (const std::exception& error) {
-            logFailure(stats, "Region", "result", error);
-        }
-    }
+    submitRegions(regionFolder, regions, image);
     firstFinished.emit();
-    if (!keepRunning()) return;
-    // A picture of nothing would pass for a map of the world.
-    if (chunksDrawn > 0) {
-        WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
-        stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = world.renderImage(); }));
-        if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
-        if (!world.problem.empty()) stats.addFailure(world.problem);
+    if (!keepRunning()) {
+        image.finish(false);
+        return;
     }
+    // A picture of nothing would pass for a map of the world.
+    WorldImageStream::Result result = WorldImageStream::Result::NotNeeded;
+    stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { result = image.finish(chunksDrawn > 0); }));
+    if (result == WorldImageStream::Result::Failed) stats.addFailure(imageNotWrittenText);
     secondFinished.emit();
+}
+
+void Worker::submitRegions(const std::string& regionFolder, const std::vector<std::shared_ptr<AnvilRegion>>& regions,
+                           WorldImageStream& image) {
+    RegionGate gate(pool.threadCount() + 2);
+    for (const auto& region : regions) {
+        if (!keepRunning() || !image.waitForRow(region->z) || !gate.enter(*running)) break;
+        glm::ivec2 at{region->x, region->z};
+        auto ticket = std::make_shared<RegionTicket>(
+            gate, [&image, at](std::shared_ptr<RegionRenderData> result) { image.deliver(at, std::move(result)); });
+        region->open(regionFolder);
+        region->hold();
+        pool.submit(regionReadPriority, [this, region, ticket] { processRegion(region, ticket); });
+        region->closeOrDefer();
+    }
+    // The tickets refer to the gate.
+    pool.waitIdle();
 }
 
 } // namespace anvil

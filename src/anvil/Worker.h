@@ -3,14 +3,16 @@
 //
 // A run first walks every region header (the "Lonely" pre-pass): it announces the chunk
 // totals and notes regions holding only scattered chunks, which are skipped. Then one
-// region job per remaining region reads the region file and queues one chunk job per
-// chunk record; a chunk job inflates, probes, decodes and renders its chunk. A
-// region-finish job per region collects the chunk results into the region result, and the
-// run thread finally writes the whole image.
+// region job per remaining region, in row order, reads the region file and queues one
+// chunk job per chunk record; a chunk job inflates, probes, decodes and renders its chunk.
+// A region-finish job per region collects the chunk results into the region result, which
+// goes to the whole image, written meanwhile row by row (WorldImageStream.h).
 //
-// Only a few regions are in flight at a time, so the memory a run needs depends on the
-// thread count, not on the size of the world: a region's file body is dropped as soon as
-// its chunks are decoded, and its chunk results as soon as they are composed.
+// Only a few regions are in flight at a time, and only about two rows of region results
+// wait for the picture, so the memory a run needs depends on the thread count and the
+// width of the world, not on its size: a region's file body is dropped as soon as its
+// chunks are decoded, its chunk results as soon as they are composed, and its result once
+// its rows are encoded.
 
 #include "render/WorkerBase.h"
 
@@ -19,12 +21,16 @@
 #include <vector>
 
 class AnvilRegion;
+class RegionDirectory;
+class WorldImageStream;
 struct ChunkData;
 struct ChunkRenderData;
 struct RegionRenderData;
 struct RegionChunks;
 
 namespace anvil {
+
+class RegionTicket;
 
 class Worker : public WorkerBase {
 public:
@@ -39,11 +45,17 @@ public:
 
 private:
     void renderWorld(const std::string& regionFolder);
+    // Walks every region header once: announces the totals, reports files that could not
+    // be read and leaves out empty and lonely regions. The rest, in row order.
+    std::vector<std::shared_ptr<AnvilRegion>> regionsToRender(RegionDirectory& directory);
+    // Queues one region job per region, row by row, as far as the picture lets them ahead,
+    // and waits until every job is done.
+    void submitRegions(const std::string& regionFolder, const std::vector<std::shared_ptr<AnvilRegion>>& regions,
+                       WorldImageStream& image);
     // Reads the region's chunk records and queues their chunk jobs and the region-finish
-    // job, whose future it returns (invalid when the render was stopped). `ticket` keeps the
-    // region counted as in flight until every job of it is done.
-    std::future<std::shared_ptr<RegionRenderData>> processRegion(std::shared_ptr<AnvilRegion> region,
-                                                                 std::shared_ptr<void> ticket);
+    // job, which leaves the region's result in `ticket`. The ticket keeps the region counted
+    // as in flight, and hands its result to the picture, when every job of it is done.
+    void processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket);
     std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunks& chunks,
                                                    std::vector<std::future<std::shared_ptr<ChunkRenderData>>>& results);
 };

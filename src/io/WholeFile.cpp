@@ -18,16 +18,27 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t max
     return readFileRange(path, 0, size);
 }
 
-std::vector<std::uint8_t> readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length) {
-    if (!isRegularFile(path)) return {};
+std::size_t readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
+                          const std::function<std::uint8_t*(std::size_t)>& allocate) {
+    if (!isRegularFile(path)) return 0;
     FileSlot slot;
     std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return {};
+    if (!file) return 0;
     auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(file.tellg(), 0));
-    if (offset >= size) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(length, size - offset)));
+    if (offset >= size) return 0;
+    auto wanted = static_cast<std::size_t>(std::min(length, size - offset));
+    std::uint8_t* destination = allocate(wanted);
     file.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    file.read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(wanted));
+    return static_cast<std::size_t>(file.gcount());
+}
+
+std::vector<std::uint8_t> readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t read = readFileRange(path, offset, length, [&bytes](std::size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    bytes.resize(read);
     return bytes;
 }

@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -102,37 +106,132 @@ private:
     std::size_t scanlineBytes;
 };
 
-// Encodes the bands a round of threads takes together; the caller's thread takes the first.
-std::vector<DeflatedBand> encodeRound(std::vector<BandEncoder>& encoders, std::uint32_t first,
-                                      std::uint32_t rowsPerBand, std::uint32_t height) {
-    std::vector<std::future<DeflatedBand>> others;
-    for (std::size_t t = 1; t < encoders.size(); ++t) {
-        std::uint64_t start = first + std::uint64_t{rowsPerBand} * t;
-        if (start >= height) break;
-        auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(rowsPerBand, height - start));
-        others.push_back(std::async(std::launch::async, [&encoder = encoders[t], start, count] {
-            return encoder.encode(static_cast<std::uint32_t>(start), count);
-        }));
+// Hands out the bands of a picture to encoder threads that live as long as the picture, and
+// gives them back in order. Only a window of bands may be encoded ahead of the one written
+// next, which bounds the memory of finished bands.
+class BandQueue {
+public:
+    BandQueue(std::uint64_t bandCount, std::size_t window) : bandCount(bandCount), window(window) {}
+
+    // The next band to encode; false when there is none, or none may be taken yet and
+    // `wait` is false. Throws the first encoder failure.
+    bool take(std::uint64_t& band, bool wait) {
+        std::unique_lock lock(mutex);
+        while (true) {
+            if (failure) std::rethrow_exception(failure);
+            if (taken >= bandCount) return false;
+            if (taken < written + window) break;
+            if (!wait) return false;
+            changed.wait(lock);
+        }
+        band = taken++;
+        return true;
     }
-    std::vector<DeflatedBand> bands;
-    bands.push_back(encoders[0].encode(first, std::min(rowsPerBand, height - first)));
-    for (auto& other : others) bands.push_back(other.get());
-    return bands;
+    void put(std::uint64_t band, DeflatedBand deflated) {
+        std::lock_guard lock(mutex);
+        done.emplace(band, std::move(deflated));
+        changed.notify_all();
+    }
+    void fail(std::exception_ptr error) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = error;
+        changed.notify_all();
+    }
+    // Waits for band `band` (the next one to write) while the caller cannot help.
+    bool next(std::uint64_t band, DeflatedBand& deflated) {
+        std::unique_lock lock(mutex);
+        if (failure) std::rethrow_exception(failure);
+        auto found = done.find(band);
+        if (found == done.end()) return false;
+        deflated = std::move(found->second);
+        done.erase(found);
+        ++written;
+        changed.notify_all();
+        return true;
+    }
+    // Waits until band `band` is done, a band may be taken or an encoder failed.
+    void waitFor(std::uint64_t band) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return failure || done.contains(band) || (taken < bandCount && taken < written + window);
+        });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t bandCount;
+    std::size_t window;
+    std::uint64_t taken = 0;
+    std::uint64_t written = 0;
+    std::map<std::uint64_t, DeflatedBand> done;
+    std::exception_ptr failure;
+};
+
+struct BandLayout {
+    std::uint32_t height;
+    std::uint32_t rowsPerBand;
+    std::uint64_t count() const { return (std::uint64_t{height} + rowsPerBand - 1) / rowsPerBand; }
+    std::uint32_t first(std::uint64_t band) const { return static_cast<std::uint32_t>(band * rowsPerBand); }
+    std::uint32_t rows(std::uint64_t band) const { return std::min(rowsPerBand, height - first(band)); }
+};
+
+// Encodes bands until none are left; a failure is handed to the queue.
+void encodeBands(BandQueue& queue, BandEncoder& encoder, const BandLayout& layout) {
+    try {
+        std::uint64_t band = 0;
+        while (queue.take(band, true)) queue.put(band, encoder.encode(layout.first(band), layout.rows(band)));
+    } catch (...) {
+        queue.fail(std::current_exception());
+    }
 }
 
-void putImageData(OutputFile& output, std::uint32_t width, std::uint32_t height, int threads,
-                  const ImageWriter::RowProducer& produceRow) {
+// Writes the bands in order; the calling thread encodes too whenever its next band is not done.
+void writeBands(OutputFile& output, BandQueue& queue, BandEncoder& encoder, const BandLayout& layout,
+                std::uint32_t& adler) {
+    for (std::uint64_t band = 0; band < layout.count(); ++band) {
+        DeflatedBand deflated;
+        while (!queue.next(band, deflated)) {
+            std::uint64_t own = 0;
+            if (queue.take(own, false))
+                queue.put(own, encoder.encode(layout.first(own), layout.rows(own)));
+            else
+                queue.waitFor(band);
+        }
+        putChunk(output, "IDAT", deflated.bytes.data(), deflated.bytes.size());
+        adler = combineAdler(adler, deflated.adler, deflated.rawSize);
+    }
+}
+
+// Joins the encoder threads however the picture ends.
+struct EncoderThreads {
+    BandQueue& queue;
+    std::vector<std::thread> threads;
+    ~EncoderThreads() {
+        queue.fail(std::make_exception_ptr(std::runtime_error("the picture was abandoned")));
+        for (auto& thread : threads) thread.join();
+    }
+};
+
+void putImageData(OutputFile& output, const ImageWriter& image, const ImageWriter::RowProducer& produceRow) {
+    std::uint32_t width = image.width;
+    std::uint32_t height = image.height;
     std::size_t scanlineBytes = std::size_t{width} * 4 + 1;
-    auto rowsPerBand = static_cast<std::uint32_t>(std::clamp<std::size_t>(bandBytes / scanlineBytes, 1, 4096));
-    std::vector<BandEncoder> encoders(static_cast<std::size_t>(threads), BandEncoder(width, produceRow));
+    BandLayout layout{height, static_cast<std::uint32_t>(std::clamp<std::size_t>(bandBytes / scanlineBytes, 1, 4096))};
+    std::vector<BandEncoder> encoders(static_cast<std::size_t>(image.threads), BandEncoder(width, produceRow));
+    BandQueue queue(layout.count(), encoders.size() * 2);
     std::vector<std::uint8_t> header = zlibStreamHeader();
     putChunk(output, "IDAT", header.data(), header.size());
     std::uint32_t adler = 1;
-    std::uint64_t roundRows = std::uint64_t{rowsPerBand} * encoders.size();
-    for (std::uint64_t first = 0; first < height; first += roundRows) {
-        for (const DeflatedBand& band : encodeRound(encoders, static_cast<std::uint32_t>(first), rowsPerBand, height)) {
-            putChunk(output, "IDAT", band.bytes.data(), band.bytes.size());
-            adler = combineAdler(adler, band.adler, band.rawSize);
+    {
+        EncoderThreads helpers{queue, {}};
+        for (std::size_t t = 1; t < encoders.size(); ++t)
+            helpers.threads.emplace_back([&queue, &encoder = encoders[t], &layout] { encodeBands(queue, encoder, layout); });
+        try {
+            writeBands(output, queue, encoders[0], layout, adler);
+        } catch (...) {
+            if (image.abandon) image.abandon();
+            throw;
         }
     }
     std::vector<std::uint8_t> trailer;
@@ -148,7 +247,7 @@ void ImageWriter::writePng(const std::string& path, const RowProducer& produceRo
     OutputFile output(path);
     if (output.file == nullptr) throw std::runtime_error("Unable to write image");
     putHeader(output, width, height);
-    putImageData(output, width, height, threads, produceRow);
+    putImageData(output, *this, produceRow);
     putChunk(output, "IEND", nullptr, 0);
     if (!output.close()) throw std::runtime_error("Unable to write image: the file could not be completed");
     output.complete = true;

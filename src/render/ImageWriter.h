@@ -1,9 +1,9 @@
 #pragma once
 // Writes one picture as an 8-bit RGBA PNG (colour type 6, no interlacing, unfiltered rows),
-// streaming it band by band: the only pixel memory is one band of rows per thread. The
-// bands are deflated in parallel when the writer has more than one thread (see
-// ScanlineDeflater.h); wholly transparent stretches cost next to nothing. Every open
-// output file holds an open-file slot.
+// streaming it band by band: the only pixel memory is one band of rows per thread. With
+// more than one thread, encoder threads that live as long as the picture deflate the bands
+// in parallel (see ScanlineDeflater.h); wholly transparent stretches cost next to nothing.
+// Every open output file holds an open-file slot.
 
 #include "render/RGBA.h"
 
@@ -35,4 +35,7 @@ public:
     std::uint32_t width;
     std::uint32_t height;
     int threads;
+    // Called when the picture fails while other threads may still be inside the row
+    // producer; it must make them return soon. Not needed for producers that never wait.
+    std::function<void()> abandon;
 };

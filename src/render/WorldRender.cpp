@@ -1,7 +1,5 @@
 #include "render/WorldRender.h"
 
-#include <fmt/format.h>
-
 #include "render/ImageWriter.h"
 
 #include <algorithm>
@@ -9,16 +7,6 @@
 #include <vector>
 
 namespace {
-
-int pixelsPerRegion(std::int32_t imageType) {
-    switch (imageType) {
-    case Whole:
-    case WholeDirect: return regionPixels;
-    case TinyChunk: return regionChunks;
-    case TinyRegion: return 1;
-    default: return 0;
-    }
-}
 
 // The regions of one row of regions, west to east; null where none is stored.
 std::vector<const RegionRenderData*> regionRow(const WorldRender& world, const ImageRenderData& bounds,
@@ -45,21 +33,6 @@ bool WorldRender::holdsData(const RegionRenderData& region) const {
     return settings->imageType == WholeDirect ? !region.chunkSlots.empty() : !region.pixels.empty();
 }
 
-namespace {
-
-// Common PNG readers (libpng by default) refuse pictures wider or higher than this.
-constexpr std::int64_t maxImageSide = 1000000;
-
-std::string tooLargeText(std::int64_t width, std::int64_t height, const ImageRenderData& bounds) {
-    return fmt::format("Image of {} x {} pixels not written: it spans regions {} to {} across and {} to {} down, and "
-                       "pictures larger than {} pixels a side cannot be written. A region file far from the others "
-                       "stretches it: draw one picture per region with the type \"map\", or an overview with "
-                       "\"tiny_region\"",
-                       width, height, bounds.minX, bounds.maxX, bounds.minZ, bounds.maxZ, maxImageSide);
-}
-
-} // namespace
-
 bool WorldRender::findBounds(ImageRenderData& bounds) const {
     bounds = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     bool found = false;
@@ -79,37 +52,16 @@ WorldRender::ImageResult WorldRender::renderImage() {
     ImageRenderData bounds;
     if (scale == 0 || !findBounds(bounds)) return ImageResult::NotNeeded;
 
-    std::int64_t width = (static_cast<std::int64_t>(bounds.maxX) - bounds.minX + 1) * scale;
-    std::int64_t height = (static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1) * scale;
-    if (width > maxImageSide || height > maxImageSide) {
-        problem = tooLargeText(width, height, bounds);
-        return ImageResult::Failed;
-    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!wholeImageSize(bounds, scale, width, height, problem)) return ImageResult::Failed;
     std::int32_t imageType = settings->imageType;
-    Signal<int>& progress = settings->progress;
-
     auto produceRow = [&](std::uint32_t row, std::vector<RGBA>& pixels) {
         const auto stored = regionRow(*this, bounds, bounds.minZ + static_cast<std::int32_t>(row / scale));
-        std::uint32_t inner = row % scale;
         for (std::size_t column = 0; column < stored.size(); ++column) {
-            const RegionRenderData* region = stored[column];
-            if (region == nullptr) continue;
-            RGBA* destination = pixels.data() + column * scale;
-            if (imageType == WholeDirect) {
-                if (region->chunkSlots.size() < regionSlots) continue;
-                int slotRow = static_cast<int>(inner / chunkPixels);
-                int pixelRow = static_cast<int>(inner % chunkPixels);
-                int copied = 0;
-                for (int c = 0; c < regionChunks; ++c) {
-                    const auto& block = region->chunkSlots[slotRow * regionChunks + c];
-                    if (block.size() < chunkPixels * chunkPixels) continue;
-                    std::copy_n(block.data() + pixelRow * chunkPixels, chunkPixels, destination + c * chunkPixels);
-                    ++copied;
-                }
-                if (pixelRow == 0 && copied > 0) progress.emit(copied);
-            } else if (region->pixels.size() >= static_cast<std::size_t>(scale) * scale) {
-                std::copy_n(region->pixels.data() + static_cast<std::size_t>(inner) * scale, scale, destination);
-            }
+            if (stored[column] == nullptr) continue;
+            copyRegionRow(*stored[column], imageType, scale, row % scale, pixels.data() + column * scale,
+                          settings->progress);
         }
     };
     ImageWriter writer(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), settings->threads);

@@ -6,6 +6,7 @@
 #include "render/CoordinateHash.h"
 #include "render/RegionRenderData.h"
 #include "render/RenderSettings.h"
+#include "render/WholeImage.h"
 
 #include <glm/vec2.hpp>
 
@@ -14,14 +15,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-// Bounds of a whole image in region units.
-struct ImageRenderData {
-    std::int32_t minX = 0;
-    std::int32_t minZ = 0;
-    std::int32_t maxX = 0;
-    std::int32_t maxZ = 0;
-};
 
 class WorldRender {
 public:

@@ -185,7 +185,7 @@ TEST(AnvilRegion, RecordsOutliveTheRegionsBody) {
         region.closeOrDefer();
     }
     EXPECT_EQ(std::vector<std::uint8_t>(first->data.begin(), first->data.end()), payload(3000, 1));
-    std::weak_ptr<const std::vector<std::uint8_t>> body = first->storage;
+    std::weak_ptr<const void> body = first->storage;
     first.reset();
     second.reset();
     EXPECT_TRUE(body.expired());

@@ -1,0 +1,46 @@
+#include "io/PageBuffer.h"
+
+#include "io/WholeFile.h"
+
+#include <algorithm>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#define CARTOLUX_PAGE_MAPPINGS 1
+#endif
+
+PageBuffer::PageBuffer(std::size_t size) : capacity(size), used(size) {
+    if (size == 0) return;
+#ifdef CARTOLUX_PAGE_MAPPINGS
+    // Populated at once: faulting the pages in one by one costs more than reading them.
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    bytes = static_cast<std::uint8_t*>(pages);
+#else
+    bytes = new std::uint8_t[size];
+#endif
+}
+
+PageBuffer::~PageBuffer() {
+    if (bytes == nullptr) return;
+#ifdef CARTOLUX_PAGE_MAPPINGS
+    munmap(bytes, capacity);
+#else
+    delete[] bytes;
+#endif
+}
+
+void PageBuffer::shrink(std::size_t size) { used = std::min(used, size); }
+
+std::shared_ptr<PageBuffer> readFileRangeIntoPages(const std::string& path, std::uint64_t offset,
+                                                   std::uint64_t length) {
+    std::shared_ptr<PageBuffer> buffer;
+    std::size_t read = readFileRange(path, offset, length, [&buffer](std::size_t size) {
+        buffer = std::make_shared<PageBuffer>(size);
+        return buffer->data();
+    });
+    if (!buffer) return std::make_shared<PageBuffer>(0);
+    buffer->shrink(read);
+    return buffer;
+}
