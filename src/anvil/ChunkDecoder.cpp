@@ -23,7 +23,7 @@ bool parseWith(NBT::Visitor& visitor, const std::vector<std::uint8_t>& bytes, St
 
 } // namespace
 
-bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats) {
+bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkLight light) {
     std::vector<std::uint8_t> bytes;
     ChunkDecompression status = ChunkDecompression::Done;
     stats.addTime(Statistics::Timer::Decompress, timeIt([&] { status = decompressChunk(record, bytes); }));
@@ -38,6 +38,7 @@ bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats)
     V probe(chunk);
     if (!parseWith(probe, bytes, stats, Statistics::Timer::PreParse)) return false;
     std::shared_ptr<V> format = makeFormatVisitor(chunk);
+    if (light == ChunkLight::Skip) format->skipLight();
     return parseWith(*format, bytes, stats, Statistics::Timer::Parse);
 }
 

@@ -12,7 +12,10 @@ struct ChunkData;
 
 namespace anvil {
 
+// Whether the cells get the light of the record's light arrays (see V::skipLight).
+enum class ChunkLight { Keep, Skip };
+
 // False when the chunk could not be decoded; `chunk` is then incomplete.
-bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats);
+bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkLight light = ChunkLight::Keep);
 
 } // namespace anvil

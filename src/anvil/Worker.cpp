@@ -111,7 +111,8 @@ std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
     if (!keepRunning()) return {};
     try {
         Chunk chunk;
-        if (!decodeChunkRecord(record, chunk, stats)) return {};
+        if (!decodeChunkRecord(record, chunk, stats, settings->readsLight ? ChunkLight::Keep : ChunkLight::Skip))
+            return {};
         ChunkResult result;
         if (chunk.names().empty() != chunk.ids().empty()) {
             stats.addTime(Statistics::Timer::Render,

@@ -17,6 +17,8 @@ struct RenderSettings {
     BlockColorTable colors;
     // Threads that encode a whole image together (the job's "threads").
     int threads = 1;
+    // Whether a pass reads the light of blocks ("night"); decoders may leave light out otherwise.
+    bool readsLight = true;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
 };

@@ -58,6 +58,7 @@ RenderSetup readRenderSetup(const Options& options) {
     PassValues values = readPassValues(options);
     PassRegistry registry = makePassRegistry(values.heightline, values.slice);
     setup.passNames = passList(options, values);
+    setup.settings->readsLight = std::ranges::find(setup.passNames, "night") != setup.passNames.end();
     setup.pipeline = composePipeline(registry, setup.passNames);
     return setup;
 }

@@ -18,6 +18,9 @@ namespace anvil {
 class V : public NBT::Visitor {
 public:
     explicit V(Chunk& chunk) : chunk(chunk) {}
+    // Leaves the light arrays out: every cell then has light 0. Maps drawn without the
+    // night pass read no light, and merging it into the cells is a good part of decoding.
+    void skipLight() { lightWanted = false; }
     bool visit(const NBT::Tag& tag) override;
     // List elements: compounds (sections, palette entries) are descended into.
     bool visit(const NBT::Value& element) override { return trackDepth(element, false); }
@@ -29,8 +32,12 @@ protected:
     // light and hands the section to the chunk. Light belongs to its own section: a
     // section without a light array has light 0.
     void setSectionY(std::int8_t y) { section.y = y; }
-    void keepBlockLight(const NBT::Value& array) { blockLight = array; }
-    void keepSkyLight(const NBT::Value& array) { skyLight = array; }
+    void keepBlockLight(const NBT::Value& array) {
+        if (lightWanted) blockLight = array;
+    }
+    void keepSkyLight(const NBT::Value& array) {
+        if (lightWanted) skyLight = array;
+    }
     std::span<BlockCell, ChunkSection::cellCount> newCells();
     void setUniform(BlockCell fill);
     void addSection();
@@ -55,6 +62,7 @@ private:
     ChunkSection section;
     NBT::Value blockLight;
     NBT::Value skyLight;
+    bool lightWanted = true;
 };
 
 }  // namespace anvil
