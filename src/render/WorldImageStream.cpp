@@ -56,16 +56,14 @@ bool WorldImageStream::start() {
     std::int64_t width = 0;
     std::int64_t height = 0;
     if (!wholeImageSize(bounds, scale, width, height, problem)) return false;
-    writer = std::thread([this] { writeImage(); });
+    writer = std::thread([this, width, height] {
+        writeImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    });
     return true;
 }
 
-void WorldImageStream::writeImage() {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::string unused;
-    wholeImageSize(bounds, scale, width, height, unused);
-    ImageWriter image(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), settings->threads);
+void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
+    ImageWriter image(width, height, settings->threads);
     // A picture that fails stops the run: it is what the run is for.
     image.abandon = [this] {
         closing = true;

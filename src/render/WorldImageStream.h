@@ -64,7 +64,7 @@ private:
         std::vector<std::shared_ptr<RegionRenderData>> columns;
     };
 
-    void writeImage();
+    void writeImage(std::uint32_t width, std::uint32_t height);
     void produceRow(std::uint32_t row, std::vector<RGBA>& pixels);
     // Waits until row `index` has all its regions; throws when the render was stopped.
     const Row& completeRow(std::size_t index);
