@@ -78,16 +78,13 @@ struct DecompressorDeleter {
 };
 
 libdeflate_result decompressInto(libdeflate_decompressor* decompressor, VectorView input, int windowBits,
-                                 std::vector<std::uint8_t>& output, std::size_t& written) {
+                                 std::uint8_t* output, std::size_t room, std::size_t& written) {
     std::size_t read = 0;
     if (windowBits == gzipWindowBits)
-        return libdeflate_gzip_decompress_ex(decompressor, input.data(), input.size(), output.data(), output.size(),
-                                             &read, &written);
+        return libdeflate_gzip_decompress_ex(decompressor, input.data(), input.size(), output, room, &read, &written);
     if (windowBits == zlibWindowBits)
-        return libdeflate_zlib_decompress_ex(decompressor, input.data(), input.size(), output.data(), output.size(),
-                                             &read, &written);
-    return libdeflate_deflate_decompress_ex(decompressor, input.data(), input.size(), output.data(), output.size(),
-                                            &read, &written);
+        return libdeflate_zlib_decompress_ex(decompressor, input.data(), input.size(), output, room, &read, &written);
+    return libdeflate_deflate_decompress_ex(decompressor, input.data(), input.size(), output, room, &read, &written);
 }
 
 // The first room to offer: the gzip trailer ends with the size of the content modulo 2^32,
@@ -112,18 +109,17 @@ Inflated inflateWithLibdeflate(VectorView input, int windowBits, std::size_t lim
     if (!decompressor) return result;
     for (std::size_t capacity = firstCapacity(input, windowBits, limit);;
          capacity = std::min(capacity * 4, limit)) {
-        // A failed attempt's bytes are not kept: freeing them first halves the peak memory.
-        std::vector<std::uint8_t>().swap(result.bytes);
-        result.bytes.resize(capacity);
+        // The room is not cleared (most of it is never written) and a failed attempt's is
+        // freed before the next, which halves the peak memory; the content is copied out.
+        std::unique_ptr<std::uint8_t[]> room = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
         std::size_t written = 0;
-        libdeflate_result outcome = decompressInto(decompressor.get(), input, windowBits, result.bytes, written);
+        libdeflate_result outcome = decompressInto(decompressor.get(), input, windowBits, room.get(), capacity, written);
         if (outcome == LIBDEFLATE_SUCCESS) {
-            result.bytes.resize(written);
+            result.bytes.assign(room.get(), room.get() + written);
             result.status = InflateStatus::Complete;
             return result;
         }
         if (outcome != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= limit) {
-            std::vector<std::uint8_t>().swap(result.bytes);
             if (outcome == LIBDEFLATE_INSUFFICIENT_SPACE) result.status = InflateStatus::TooLarge;
             return result;
         }
