@@ -91,6 +91,11 @@ TEST(AnvilRegion, ShortFilesGiveNoRecords) {
         int chunkCount;
     };
     int slots = availableFileSlots();
+    // The entries of the whole file, asked of every cut copy.
+    RegionFixture whole;
+    AnvilRegion uncut(0, 0);
+    ASSERT_TRUE(uncut.open(whole.write(0, 0, file)));
+    const std::vector<RegionEntry> entries = uncut.entries;
     for (auto test : {Case{0, false, 0}, Case{100, false, 0}, Case{4096, false, 2}, Case{6000, false, 2},
                       Case{8192, true, 2}, Case{8192 + 50, true, 2}}) {
         RegionFixture fixture;
@@ -98,8 +103,8 @@ TEST(AnvilRegion, ShortFilesGiveNoRecords) {
         AnvilRegion region(0, 0);
         EXPECT_EQ(region.open(fixture.write(0, 0, cut)), test.opens) << test.size;
         EXPECT_EQ(region.chunkCount, test.chunkCount) << test.size;
-        EXPECT_FALSE(region.readChunk(region.entries[0])) << test.size;
-        EXPECT_FALSE(region.readChunk(region.entries[1])) << test.size;
+        EXPECT_FALSE(region.readChunk(entries[0])) << test.size;
+        EXPECT_FALSE(region.readChunk(entries[1])) << test.size;
     }
     AnvilRegion missing(5, 5);
     TempFolder empty;
