@@ -349,16 +349,25 @@ TEST(ChunkFormats, SpanningHeightsAndShortHeightArrays) {
     EXPECT_EQ(chunk.getHeight(15, 15), 1);
 }
 
-TEST(ChunkFormats, LightNibblesFollowTheCellOrder) {
+namespace {
+
+// A chunk of two sections of air: the first lit by light arrays, the second without any.
+NbtNode litAndUnlitSections() {
     std::vector<std::int8_t> block(2048, 0), sky(2048, 0);
     block[0] = 0x3A;  // cell 0: 10, cell 1: 3
     sky[128] = 0x0F;  // cell 256 (y 1): 15
     const auto air = nbtCompound({{"palette", paletteList({"minecraft:air"})}});
     const NbtNode lit = nbtCompound({{"Y", nbtByte(2)}, {"block_states", air},
                                      {"BlockLight", nbtByteArray(block)}, {"SkyLight", nbtByteArray(sky)}});
-    // Light belongs to its own section: one without arrays is dark, whatever came before.
     const NbtNode unlit = nbtCompound({{"Y", nbtByte(3)}, {"block_states", air}});
-    const Chunk chunk = decode(nbtCompound({{"DataVersion", nbtInt(3955)}, {"sections", sectionList({lit, unlit})}}));
+    return nbtCompound({{"DataVersion", nbtInt(3955)}, {"sections", sectionList({lit, unlit})}});
+}
+
+}  // namespace
+
+TEST(ChunkFormats, LightNibblesFollowTheCellOrder) {
+    // Light belongs to its own section: one without arrays is dark, whatever came before.
+    const Chunk chunk = decode(litAndUnlitSections());
     EXPECT_EQ(chunk.getBlock(0, 32, 0).blockLight(), 10);
     EXPECT_EQ(chunk.getBlock(1, 32, 0).blockLight(), 3);
     EXPECT_EQ(chunk.getBlock(0, 33, 0).skyLight(), 15);
@@ -367,6 +376,22 @@ TEST(ChunkFormats, LightNibblesFollowTheCellOrder) {
     EXPECT_EQ(nameAt(chunk, 0, 32, 0), "minecraft:air");
     EXPECT_EQ(chunk.getBlock(0, 48, 0).blockLight(), 0);
     EXPECT_EQ(chunk.getBlock(0, 49, 0).skyLight(), 0);
+}
+
+// Maps drawn without the night pass leave the light arrays out: the same blocks, all dark.
+TEST(ChunkFormats, SkippedLightLeavesTheBlocksAndDarkensEveryCell) {
+    const std::vector<std::uint8_t> bytes = encodeNbt(litAndUnlitSections());
+    Chunk chunk;
+    NBT::Parser parser;
+    anvil::V probe(chunk);
+    ASSERT_GT(parser.parse(bytes, probe, NBT::Endian::Big), 0);
+    const auto format = anvil::makeFormatVisitor(chunk);
+    format->skipLight();
+    ASSERT_GT(parser.parse(bytes, *format, NBT::Endian::Big), 0) << parser.error;
+    EXPECT_EQ(nameAt(chunk, 0, 32, 0), "minecraft:air");
+    EXPECT_EQ(chunk.getBlock(0, 32, 0).blockLight(), 0);
+    EXPECT_EQ(chunk.getBlock(1, 32, 0).blockLight(), 0);
+    EXPECT_EQ(chunk.getBlock(0, 33, 0).skyLight(), 0);
 }
 
 TEST(ChunkFormats, EvenLightKeepsAUniformSectionUniform) {
