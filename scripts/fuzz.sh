@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and
-# runs each fuzz target for a given time, seeded from the real files under tests/data.
+# runs each fuzz target for a given time or 10 million executions, whichever comes first
+# (FUZZ_RUNS sets another count), seeded from the real files under tests/data.
 # What a fuzzer finds (crash-*, timeout-*, oom-*, leak-* inputs) is kept under
 # tests/data/fuzz/<target>/, where the normal tests replay it; commit it with the fix.
 #
@@ -56,7 +57,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$kept" "$corpus"
   seeds="$(seeds_of "$target")"
   [ -d "$seeds" ] || seeds=""
-  ASAN_OPTIONS=detect_leaks=1 "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=1024 \
+  ASAN_OPTIONS=detect_leaks=1 "$build/bin/fuzz_$target" -max_total_time="$seconds" -runs="${FUZZ_RUNS:-10000000}" -timeout=20 -rss_limit_mb=1024 \
     -max_len=1048576 -print_final_stats=1 -artifact_prefix="$kept/" "$corpus" $seeds >"$build/fuzz_$target.log" 2>&1
   result=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz_$target.log" | grep -o '[0-9]*$')
