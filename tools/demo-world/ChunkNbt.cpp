@@ -37,7 +37,7 @@ NbtNode paletteEntry(Block block) {
 // byte i / 2 when i is even. Sky light is full above a column's top block and fades by one
 // per block below it; block light glows around the few light sources (lava, torches are
 // not generated, so a dim value marks cave air to keep the array varied).
-NbtNode lightArray(const GeneratedChunk& chunk, int section, bool sky, const std::array<int, 256>& tops) {
+std::vector<std::int8_t> lightLevels(const GeneratedChunk& chunk, int section, bool sky, const std::array<int, 256>& tops) {
     std::vector<std::int8_t> nibbles(2048, 0);
     for (int i = 0; i < 4096; ++i) {
         int x = i & 15, z = (i >> 4) & 15, y = worldBottom + section * 16 + (i >> 8);
@@ -46,7 +46,15 @@ NbtNode lightArray(const GeneratedChunk& chunk, int section, bool sky, const std
         auto& byte = nibbles[i / 2];
         byte = static_cast<std::int8_t>(static_cast<std::uint8_t>(byte) | (level << ((i & 1) * 4)));
     }
-    return nbtByteArray(std::move(nibbles));
+    return nibbles;
+}
+
+// Servers store a light array only where its levels vary: sky light in the few sections
+// around the surface, block light near light sources. Sections wholly lit or wholly dark
+// carry none, so a real chunk holds about three of each, not one per section.
+void addLight(std::vector<NbtMember>& members, const char* name, std::vector<std::int8_t> nibbles) {
+    const bool uniform = std::all_of(nibbles.begin(), nibbles.end(), [&](std::int8_t byte) { return byte == nibbles[0]; });
+    if (!uniform) members.push_back({name, nbtByteArray(std::move(nibbles))});
 }
 
 // A chest with a few stacks, as servers store them in "block_entities".
@@ -102,8 +110,8 @@ NbtNode encodeSection(const GeneratedChunk& chunk, int section, const ChunkExtra
     members.push_back({"block_states", nbtCompound(std::move(blockStates))});
     members.push_back({"biomes", nbtCompound({{"palette", nbtList(NBT::TagType::String, {nbtString(chunk.biome)})}})});
     if (extras.light) {
-        members.push_back({"BlockLight", lightArray(chunk, section, false, tops)});
-        members.push_back({"SkyLight", lightArray(chunk, section, true, tops)});
+        addLight(members, "BlockLight", lightLevels(chunk, section, false, tops));
+        addLight(members, "SkyLight", lightLevels(chunk, section, true, tops));
     }
     return nbtCompound(std::move(members));
 }

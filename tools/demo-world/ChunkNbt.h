@@ -15,7 +15,7 @@ inline constexpr int dataVersion = 4790;
 // What a chunk saved by a running server carries beyond blocks, biomes and height maps.
 // The bundled demo world has neither; benchmark worlds have both.
 struct ChunkExtras {
-    bool light = false;         // "BlockLight" and "SkyLight" in every section
+    bool light = false;         // "BlockLight" and "SkyLight" where their levels vary
     bool blockEntities = false; // a few chests in "block_entities"
 };
 

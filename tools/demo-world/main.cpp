@@ -6,7 +6,7 @@
 //     cartolux-demo-world FOLDER [--island CHUNK_X CHUNK_Z RADIUS]... [--seed N] [--server]
 //
 // --server adds what chunks saved by a running server carry besides blocks: light arrays
-// in every section and block entities.
+// where their levels vary, and block entities.
 // Without --island it draws one island of radius 12 chunks around the origin (four
 // regions), the world bundled in data/demo-world. Larger worlds for benchmarks are made
 // of several islands.
