@@ -107,11 +107,17 @@ const WorldImageStream::Row& WorldImageStream::completeRow(std::size_t index) {
 }
 
 void WorldImageStream::pixelRowDone(std::size_t index) {
-    std::vector<std::shared_ptr<RegionRenderData>> freed; // released after the lock
+    std::vector<std::shared_ptr<RegionRenderData>> freed;
+    {
+        std::lock_guard lock(mutex);
+        if (++rows[index].pixelRowsDone < static_cast<std::uint32_t>(scale)) return;
+        freed.swap(rows[index].columns);
+    }
+    // The row's memory goes before a waiting thread is let deliver a later row.
+    freed.clear();
     std::lock_guard lock(mutex);
-    if (++rows[index].pixelRowsDone < static_cast<std::uint32_t>(scale)) return;
-    freed.swap(rows[index].columns);
-    while (rowsFreed < rows.size() && rows[rowsFreed].pixelRowsDone == static_cast<std::uint32_t>(scale)) ++rowsFreed;
+    rows[index].released = true;
+    while (rowsFreed < rows.size() && rows[rowsFreed].released) ++rowsFreed;
     changed.notify_all();
 }
 

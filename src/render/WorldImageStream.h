@@ -61,6 +61,7 @@ private:
         int expected = 0;
         int delivered = 0;
         std::uint32_t pixelRowsDone = 0;
+        bool released = false; // every pixel row encoded and the results freed
         std::vector<std::shared_ptr<RegionRenderData>> columns;
     };
 
@@ -80,7 +81,7 @@ private:
     std::mutex mutex; // guards the rows, `rowsFreed` and the flags below
     std::condition_variable changed;
     std::vector<Row> rows;      // by region row, north to south
-    std::size_t rowsFreed = 0;  // rows at the top whose pixels are all encoded
+    std::size_t rowsFreed = 0;  // rows at the top that are released
     bool writerDone = false;
     bool deliveriesClosed = false;
     bool written = false;
