@@ -17,7 +17,7 @@ void Chunk::addSection(ChunkSection section) {
     const std::int32_t y = section.y;
     maxY_ = std::max(maxY_, y * 16 + 15);
     minY_ = std::min(minY_, y * 16);
-    if (!section.uniform()) section.cells.resize(ChunkSection::cellCount);
+    if (!section.cells.empty()) section.cells.resize(ChunkSection::cellCount);
     sections_.add(std::move(section));
 }
 

@@ -33,7 +33,7 @@ public:
     // Sections
     const Sections& sections() const { return sections_.map(); }
     // Keeps an already present section of the same y; the cells are padded or cut to 4096
-    // (a section without cells stays uniform).
+    // (a section without cells stays uniform or packed).
     void addSection(ChunkSection section);
     // World coordinates. Heights without a section give a shared, read-only empty cell.
     const BlockCell& getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const;

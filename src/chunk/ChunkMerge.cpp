@@ -52,6 +52,7 @@ void remapCell(BlockCell& cell, const Remap& remap) {
 }
 
 void remapCells(ChunkSection& section, const Remap& remap) {
+    section.unpack();
     for (BlockCell& cell : section.cells) remapCell(cell, remap);
     remapCell(section.fill, remap);
 }

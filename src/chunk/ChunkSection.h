@@ -3,13 +3,18 @@
 // y * 16 to y * 16 + 15. Java stores its cells Y-major, Bedrock X-major.
 //
 // A section whose cells are all alike (most sections above ground name only air) keeps
-// no cells at all: an empty `cells` stands for 4096 copies of `fill`. Everything else
-// holds its 4096 cells; read them through cell(), which knows both forms.
+// no cells at all: an empty `cells` stands for 4096 copies of `fill`. A Java section may
+// arrive still packed (`packed`): its 4096 cells are unpacked when one is first read, so
+// the sections under the surface, which a map rarely reads, cost only their copy. Every
+// other section holds its 4096 cells. Read them through cell(), which knows all three
+// forms; since a read may unpack, one chunk is read by one thread at a time.
 
 #include "chunk/BlockCell.h"
+#include "chunk/PackedCells.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum class SectionOrder : std::int32_t {
@@ -20,8 +25,9 @@ enum class SectionOrder : std::int32_t {
 struct ChunkSection {
     static constexpr std::size_t cellCount = 4096;
 
-    std::vector<BlockCell> cells;  // empty: every cell is `fill`
+    mutable std::vector<BlockCell> cells;  // empty: every cell is `fill`, unless packed
     BlockCell fill;
+    mutable std::shared_ptr<const chunk::PackedCells> packed;  // set: cells not unpacked yet
     SectionOrder order = SectionOrder::YZX;
     std::int8_t y = 0;
 
@@ -31,10 +37,20 @@ struct ChunkSection {
         return static_cast<std::size_t>(x * 256 + z * 16 + y);
     }
 
-    bool uniform() const { return cells.empty(); }
-    const BlockCell& cell(std::size_t index) const { return cells.empty() ? fill : cells[index]; }
-    // Gives a uniform section its 4096 cells, for changing them one by one.
+    bool uniform() const { return cells.empty() && !packed; }
+    const BlockCell& cell(std::size_t index) const {
+        if (!cells.empty()) return cells[index];
+        if (packed) {
+            unpack();
+            return cells[index];
+        }
+        return fill;
+    }
+    // Gives a packed section its 4096 cells; other sections stay as they are.
+    void unpack() const;
+    // Gives a uniform or packed section its 4096 cells, for changing them one by one.
     void expand() {
+        unpack();
         if (cells.empty()) cells.assign(cellCount, fill);
     }
 };

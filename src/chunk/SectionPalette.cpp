@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::size_t ambiguousWords = 820;  // 4096 entries of 11 or of 12 bits, 5 per word
 constexpr std::size_t widestElevenBitPalette = 2048;
-constexpr unsigned widestTranslatedWidth = 12;  // a section's palette has at most 4096 entries
 
 }  // namespace
 
@@ -30,27 +29,16 @@ void SectionPalette::padTranslation(std::size_t slots) {
     if (translation.size() < slots) translation.resize(slots, Chunk::noPaletteEntry);
 }
 
-void SectionPalette::mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells) {
-    const std::size_t count = size();
-    const unsigned bits = blockStateWidth(words.size(), count, packing);
-    std::size_t decoded = 0;
-    if (bits <= widestTranslatedWidth) {
-        // Every index of this width has a slot: no range check per cell.
-        padTranslation(std::size_t{1} << bits);
-        const std::uint32_t* toChunk = translation.data();
-        auto emit = [cells, toChunk](std::size_t i, std::uint64_t index) { cells[i].word = toChunk[index]; };
-        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
-                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
-    } else {
-        padTranslation(count + 1);
-        const std::uint64_t outOfRange = count;
-        auto emit = [&](std::size_t i, std::uint64_t index) {
-            cells[i].word = translation[std::min(index, outOfRange)];
-        };
-        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
-                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
-    }
-    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(decoded), cells.end(), BlockCell{translation[0]});
+std::shared_ptr<const PackedCells> SectionPalette::pack(std::vector<std::int64_t> words, Packing packing) {
+    auto packed = std::make_shared<PackedCells>();
+    packed->bits = blockStateWidth(words.size(), size(), packing);
+    packed->packing = packing;
+    packed->words = std::move(words);
+    // Every index of a width up to 12 bits gets a slot; wider arrays get one slot past the
+    // palette, where every index beyond it lands.
+    padTranslation(packed->bits <= PackedCells::widestTranslatedWidth ? std::size_t{1} << packed->bits : size() + 1);
+    packed->translation = translation;
+    return packed;
 }
 
 BlockCell SectionPalette::singleCell() {

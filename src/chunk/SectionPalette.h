@@ -6,10 +6,11 @@
 
 #include "chunk/Chunk.h"
 #include "chunk/PackedArray.h"
+#include "chunk/PackedCells.h"
 
 #include <cstdint>
 #include <functional>
-#include <span>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,8 +20,6 @@ namespace chunk {
 
 class SectionPalette {
 public:
-    using Cells = std::span<BlockCell, ChunkSection::cellCount>;
-
     explicit SectionPalette(Chunk& chunk) : chunk(chunk) {}
 
     void clear() { translation.clear(); }
@@ -28,10 +27,10 @@ public:
     void add(std::string_view name) { translation.push_back(chunkIndexOf(name)); }
     std::size_t size() const { return translation.size(); }
 
-    // Sets the block of every cell to its chunk palette index, from the section's packed
-    // palette indices. Cells the array does not reach get the first palette entry;
-    // indices beyond the palette get Chunk::noPaletteEntry.
-    void mapPacked(std::span<const std::int64_t> words, Packing packing, Cells cells);
+    // The section's packed palette indices with this palette's translation, to be unpacked
+    // when first read. Cells the array does not reach get the first palette entry; indices
+    // beyond the palette get Chunk::noPaletteEntry.
+    std::shared_ptr<const PackedCells> pack(std::vector<std::int64_t> words, Packing packing);
     // The cell of every block of a section whose palette has one entry (such palettes
     // store no indices).
     BlockCell singleCell();

@@ -93,13 +93,9 @@ TEST(RealChunks, TopBlockOfEachColumnIsTheStoredOne) {
             EXPECT_EQ(blockAt(chunk, column.x, column.top, column.z), column.block)
                 << column.x << "," << column.z;
         }
-        for (const auto& [y, section] : chunk.sections()) {
-            for (const BlockCell& cell : section.cells)
-                ASSERT_LT(cell.block(), paletteSize(chunk)) << "section " << int(y);
-            if (section.uniform()) {
-                ASSERT_LT(section.fill.block(), paletteSize(chunk)) << "section " << int(y);
-            }
-        }
+        for (const auto& [y, section] : chunk.sections())
+            for (std::size_t i = 0; i < ChunkSection::cellCount; ++i)
+                ASSERT_LT(section.cell(i).block(), paletteSize(chunk)) << "section " << int(y) << " cell " << i;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "chunk/Chunk.h"
+#include "chunk/SectionPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,34 @@ TEST(Chunk, UniformSectionsReadTheirFillEverywhere) {
     ChunkSection expanded = uniform;
     expanded.expand();
     EXPECT_EQ(expanded.cells, std::vector<BlockCell>(ChunkSection::cellCount, uniform.fill));
+}
+
+// A packed section keeps its words until a cell is read; reading, unpacking and expanding
+// give the same cells, and indices past the palette name no block.
+TEST(Chunk, PackedSectionsUnpackWhenFirstRead) {
+    Chunk chunk;
+    chunk::SectionPalette palette(chunk);
+    for (const char* name : {"minecraft:stone", "minecraft:dirt", "minecraft:grass_block"}) palette.add(name);
+    // 4-bit entries, 16 to a word: cell i holds palette index i % 4 (3 is past the palette).
+    std::vector<std::int64_t> words(256, 0);
+    for (std::size_t i = 0; i < ChunkSection::cellCount; ++i)
+        words[i / 16] |= static_cast<std::int64_t>(i % 4) << (i % 16 * 4);
+    ChunkSection section;
+    section.y = 2;
+    section.packed = palette.pack(words, chunk::Packing::NonSpanning);
+    chunk.addSection(section);
+
+    const ChunkSection& kept = chunk.sections().at(2);
+    EXPECT_FALSE(kept.uniform());
+    EXPECT_TRUE(kept.cells.empty());  // nothing is unpacked before a read
+    const std::uint16_t expected[] = {0, 1, 2, Chunk::noPaletteEntry};
+    for (std::size_t i : {0, 1, 2, 3, 4095}) EXPECT_EQ(kept.cell(i).block(), expected[i % 4]) << i;
+    EXPECT_EQ(kept.packed, nullptr);
+    EXPECT_EQ(chunk.getBlock(1, 32, 0).block(), 1);
+
+    ChunkSection expanded = section;  // still packed: the copy was taken before the read
+    expanded.expand();
+    EXPECT_EQ(expanded.cells, kept.cells);
 }
 
 // getBlock finds sections through pointers into the chunk's own storage: copies and moves

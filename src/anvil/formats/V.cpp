@@ -54,12 +54,19 @@ bool V::visit(const NBT::Tag& tag) {
 }
 
 std::span<BlockCell, ChunkSection::cellCount> V::newCells() {
+    section.packed.reset();
     section.cells.resize(ChunkSection::cellCount);
     return std::span<BlockCell, ChunkSection::cellCount>(section.cells.data(), ChunkSection::cellCount);
 }
 
+void V::setPacked(std::shared_ptr<const chunk::PackedCells> packed) {
+    section.cells.clear();
+    section.packed = std::move(packed);
+}
+
 void V::setUniform(BlockCell fill) {
     section.cells.clear();
+    section.packed.reset();
     section.fill = fill;
 }
 

@@ -11,6 +11,7 @@
 #include "nbt/Visitor.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace anvil {
@@ -27,10 +28,10 @@ public:
 
 protected:
     // A section is built in three steps: its y and light arrays are kept as they come,
-    // the format visitor writes each cell's chunk palette index into newCells(), or gives
-    // the one cell of a section of one block to setUniform(), and addSection adds the
-    // light and hands the section to the chunk. Light belongs to its own section: a
-    // section without a light array has light 0.
+    // the format visitor writes each cell's chunk palette index into newCells(), gives
+    // the packed indices to setPacked(), or the one cell of a section of one block to
+    // setUniform(), and addSection adds the light and hands the section to the chunk.
+    // Light belongs to its own section: a section without a light array has light 0.
     void setSectionY(std::int8_t y) { section.y = y; }
     void keepBlockLight(const NBT::Value& array) {
         if (lightWanted) blockLight = array;
@@ -39,6 +40,7 @@ protected:
         if (lightWanted) skyLight = array;
     }
     std::span<BlockCell, ChunkSection::cellCount> newCells();
+    void setPacked(std::shared_ptr<const chunk::PackedCells> packed);
     void setUniform(BlockCell fill);
     void addSection();
     // Forgets the section's arrays, whether it was added or not.

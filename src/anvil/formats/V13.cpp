@@ -58,7 +58,7 @@ bool V13::visitSection(const NBT::Tag& tag) {
 // A section without palette or indices holds only light and is not added.
 void V13::finishSection() {
     if (sectionPalette.size() > 0 && haveStates) {
-        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), packing, newCells());
+        setPacked(sectionPalette.pack(states.get<std::vector<std::int64_t>>(), packing));
         addSection();
     }
     endSection();

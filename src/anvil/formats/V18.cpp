@@ -90,7 +90,7 @@ void V18::finishSection() {
         setUniform(sectionPalette.singleCell());
         addSection();
     } else if (sectionPalette.size() > 1) {
-        sectionPalette.mapPacked(states.get<std::vector<std::int64_t>>(), chunk::Packing::NonSpanning, newCells());
+        setPacked(sectionPalette.pack(states.get<std::vector<std::int64_t>>(), chunk::Packing::NonSpanning));
         addSection();
     }
     endSection();

@@ -1,0 +1,34 @@
+#pragma once
+// The cells of a section as a Java record stores them: palette indices packed into 64-bit
+// words (see PackedArray.h), with the translation of the section's palette into cell words
+// of the chunk's palette. A map reads the few sections around the surface; the sections
+// under it are kept in this form, a quarter of the size, and never unpacked.
+
+#include "chunk/BlockCell.h"
+#include "chunk/PackedArray.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace chunk {
+
+struct PackedCells {
+    static constexpr std::size_t cellCount = 4096;
+    using Cells = std::span<BlockCell, cellCount>;
+    // A section's palette has at most 4096 entries: indices up to 12 bits wide all get a slot.
+    static constexpr unsigned widestTranslatedWidth = 12;
+
+    std::vector<std::int64_t> words;
+    // Section palette index -> cell word. It has a slot for every index of the entry
+    // width up to 12 bits; wider (damaged) arrays map every index past the palette to
+    // the last slot, which names no entry.
+    std::vector<std::uint32_t> translation;
+    unsigned bits = 0;
+    Packing packing = Packing::NonSpanning;
+
+    // Writes every cell; cells the words do not reach get the first palette entry.
+    void unpackInto(Cells cells) const;
+};
+
+}  // namespace chunk
