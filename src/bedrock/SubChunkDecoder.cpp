@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -96,24 +99,6 @@ const std::string& currentName(const PaletteEntry& entry, const BlockVariants* v
     return entry.name;
 }
 
-// Sets every cell from the layer's packed block values, `bits` wide, B = 32 / bits to a
-// word, through the translation to chunk palette indices; values beyond it name no block.
-void unpackWords(VectorView words, unsigned bits, const std::vector<std::uint16_t>& translation,
-                 std::vector<BlockCell>& cells) {
-    const unsigned perWord = widestBlock / bits;
-    const std::uint32_t mask = bits == widestBlock ? 0xFFFFFFFFu : (1u << bits) - 1u;
-    const std::size_t known = translation.size();
-    std::size_t block = 0;
-    for (std::size_t word = 0; block < blockCount; ++word) {
-        std::uint32_t packed = loadLittleEndian<std::uint32_t>(words.data() + word * 4);
-        for (unsigned slot = 0; slot < perWord && block < blockCount; ++slot, ++block) {
-            const std::uint32_t value = packed & mask;
-            cells[block].word = value < known ? translation[value] : Chunk::noPaletteEntry;
-            packed = bits == widestBlock ? 0 : packed >> bits;
-        }
-    }
-}
-
 // A section of `cells`; all alike, it keeps one.
 ChunkSection makeSection(std::int8_t y, std::vector<BlockCell> cells) {
     ChunkSection section;
@@ -179,12 +164,44 @@ ChunkSection uniformSection(std::int8_t y, std::uint16_t block) {
     return section;
 }
 
-// The section of a decoded layer; a layer of 0 bits per block is its one palette entry.
+bool allZero(VectorView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+// A layer's block values as packed cells: its 32-bit words two to a 64-bit word, and the
+// translation with a slot for every value of its width (values beyond the palette name no
+// block).
+std::shared_ptr<const chunk::PackedCells> packLayer(const LayerLayout& layout, const std::vector<std::uint16_t>& translation) {
+    auto packed = std::make_shared<chunk::PackedCells>();
+    packed->bits = layout.bits;
+    packed->packing = chunk::Packing::HalfWord;
+    const std::size_t halves = layout.words.size() / 4;
+    packed->words.assign((halves + 1) / 2, 0);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(packed->words.data(), layout.words.data(), halves * 4);
+    } else {
+        for (std::size_t half = 0; half < halves; ++half) {
+            const std::uint64_t word = loadLittleEndian<std::uint32_t>(layout.words.data() + half * 4);
+            packed->words[half / 2] |= static_cast<std::int64_t>(word << (half % 2 * 32));
+        }
+    }
+    packed->translation.assign(translation.begin(), translation.end());
+    packed->translation.resize(chunk::PackedCells::translationSlots(layout.bits, translation.size()),
+                               Chunk::noPaletteEntry);
+    return packed;
+}
+
+// The section of a decoded layer. A layer of 0 bits per block is its one palette entry, as
+// is a layer whose palette has one entry and whose values are all 0 (older games write
+// uniform layers so). Other layers stay packed until a cell is read.
 ChunkSection layerSection(std::int8_t y, const LayerLayout& layout, const std::vector<std::uint16_t>& translation) {
     if (layout.bits == 0) return uniformSection(y, translation[0]);
-    std::vector<BlockCell> cells(blockCount);
-    unpackWords(layout.words, layout.bits, translation, cells);
-    return makeSection(y, std::move(cells));
+    if (translation.size() == 1 && allZero(layout.words)) return uniformSection(y, translation[0]);
+    ChunkSection section;
+    section.y = y;
+    section.order = SectionOrder::XZY;
+    section.packed = packLayer(layout, translation);
+    return section;
 }
 
 } // namespace

@@ -4,21 +4,33 @@
 
 namespace chunk {
 
+namespace {
+
+template <typename Emit>
+std::size_t unpackIn(const PackedCells& packed, std::size_t capacity, Emit emit) {
+    switch (packed.packing) {
+    case Packing::Spanning: return unpackEntries<Packing::Spanning>(packed.words, packed.bits, capacity, emit);
+    case Packing::HalfWord: return unpackEntries<Packing::HalfWord>(packed.words, packed.bits, capacity, emit);
+    case Packing::NonSpanning: break;
+    }
+    return unpackEntries<Packing::NonSpanning>(packed.words, packed.bits, capacity, emit);
+}
+
+}  // namespace
+
 void PackedCells::unpackInto(Cells cells) const {
     std::size_t decoded = 0;
     const std::uint32_t* toChunk = translation.data();
     if (bits <= widestTranslatedWidth) {
         // Every index of this width has a slot: no range check per cell.
-        auto emit = [cells, toChunk](std::size_t i, std::uint64_t index) { cells[i].word = toChunk[index]; };
-        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
-                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
+        decoded = unpackIn(*this, cells.size(), [cells, toChunk](std::size_t i, std::uint64_t index) {
+            cells[i].word = toChunk[index];
+        });
     } else {
         const std::uint64_t outOfRange = translation.size() - 1;
-        auto emit = [cells, toChunk, outOfRange](std::size_t i, std::uint64_t index) {
+        decoded = unpackIn(*this, cells.size(), [cells, toChunk, outOfRange](std::size_t i, std::uint64_t index) {
             cells[i].word = toChunk[std::min(index, outOfRange)];
-        };
-        decoded = packing == Packing::Spanning ? unpackEntries<Packing::Spanning>(words, bits, cells.size(), emit)
-                                               : unpackEntries<Packing::NonSpanning>(words, bits, cells.size(), emit);
+        });
     }
     std::fill(cells.begin() + static_cast<std::ptrdiff_t>(decoded), cells.end(), BlockCell{translation[0]});
 }

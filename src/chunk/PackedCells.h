@@ -1,12 +1,14 @@
 #pragma once
-// The cells of a section as a Java record stores them: palette indices packed into 64-bit
-// words (see PackedArray.h), with the translation of the section's palette into cell words
-// of the chunk's palette. A map reads the few sections around the surface; the sections
-// under it are kept in this form, a quarter of the size, and never unpacked.
+// The cells of a section as the world stores them: palette indices packed into words (see
+// PackedArray.h), with the translation of the section's palette into cell words of the
+// chunk's palette. A map reads the few sections around the surface; the sections under it
+// are kept in this form, a quarter of the size or less, and never unpacked.
 
 #include "chunk/BlockCell.h"
 #include "chunk/PackedArray.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,6 +29,11 @@ struct PackedCells {
     unsigned bits = 0;
     Packing packing = Packing::NonSpanning;
 
+    // The translation's length for a palette of `paletteSize` entries at width `bits`: a
+    // slot for every index up to 12 bits wide, else one past the palette.
+    static std::size_t translationSlots(unsigned bits, std::size_t paletteSize) {
+        return bits <= widestTranslatedWidth ? std::max(std::size_t{1} << bits, paletteSize) : paletteSize + 1;
+    }
     // Writes every cell; cells the words do not reach get the first palette entry.
     void unpackInto(Cells cells) const;
 };

@@ -34,9 +34,7 @@ std::shared_ptr<const PackedCells> SectionPalette::pack(std::vector<std::int64_t
     packed->bits = blockStateWidth(words.size(), size(), packing);
     packed->packing = packing;
     packed->words = std::move(words);
-    // Every index of a width up to 12 bits gets a slot; wider arrays get one slot past the
-    // palette, where every index beyond it lands.
-    padTranslation(packed->bits <= PackedCells::widestTranslatedWidth ? std::size_t{1} << packed->bits : size() + 1);
+    padTranslation(PackedCells::translationSlots(packed->bits, size()));
     packed->translation = translation;
     return packed;
 }

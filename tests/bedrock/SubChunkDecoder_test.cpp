@@ -82,11 +82,11 @@ TEST_P(LayerWidths, EveryBlockTakesItsPaletteName) {
     }
 }
 
-// 5, 6 and 3 bits leave the top bits of each word unused; 16 puts block 1 in the upper
+// 5, 6, 7 and 3 bits leave the top bits of each word unused; 16 puts block 1 in the upper
 // half of word 0; 32 takes whole words.
 INSTANTIATE_TEST_SUITE_P(Bits, LayerWidths,
                          ::testing::Values(WidthCase{1, 2}, WidthCase{2, 4}, WidthCase{3, 8}, WidthCase{4, 16},
-                                           WidthCase{5, 32}, WidthCase{6, 64}, WidthCase{8, 256},
+                                           WidthCase{5, 32}, WidthCase{6, 64}, WidthCase{7, 100}, WidthCase{8, 256},
                                            WidthCase{16, 300}, WidthCase{32, 300}));
 
 TEST(SubChunkDecoder, Version9TakesItsOwnIndexByte) {
@@ -163,12 +163,16 @@ TEST(SubChunkDecoder, LaterFormatVersionsAddNothing) {
 }
 
 TEST(SubChunkDecoder, ValuesBeyondTheLayerPaletteNameNoBlock) {
-    Decoded decoded;
+    for (auto [bits, beyond] : {std::pair{2u, 3}, std::pair{16u, 40000}}) {
+        Decoded decoded;
+        std::vector<std::uint16_t> values(4096, 0);
+        values[blockIndex(4, 4, 4)] = static_cast<std::uint16_t>(beyond);
+        ASSERT_TRUE(decoded.decode(0, subChunkV8({paletteLayer(bits, values, {stone})})));
+        EXPECT_EQ(nameAt(decoded.chunk, 4, 4, 4), "<none>") << bits;
+        EXPECT_EQ(nameAt(decoded.chunk, 4, 5, 4), "minecraft:stone") << bits;
+    }
     std::vector<std::uint16_t> values(4096, 0);
     values[blockIndex(4, 4, 4)] = 3;
-    ASSERT_TRUE(decoded.decode(0, subChunkV8({paletteLayer(2, values, {stone})})));
-    EXPECT_EQ(nameAt(decoded.chunk, 4, 4, 4), "<none>");
-    EXPECT_EQ(nameAt(decoded.chunk, 4, 5, 4), "minecraft:stone");
 
     Decoded empty;
     ASSERT_TRUE(empty.decode(0, subChunkV8({paletteLayer(2, values, {})})));
