@@ -61,10 +61,20 @@ bool fuzzRegion(VectorView input) {
     return true;
 }
 
+// Reads every cell, so that the sections kept packed are unpacked too.
+void readEveryCell(const Chunk& chunk) {
+    std::uint64_t sum = 0;
+    for (const auto& [y, section] : chunk.sections())
+        for (std::size_t i = 0; i < ChunkSection::cellCount; ++i) sum += section.cell(i).word;
+    static volatile std::uint64_t sink;
+    sink = sum;
+}
+
 bool fuzzChunk(VectorView input) {
     Chunk chunk;
     std::string error;
     anvil::decodeChunk(input, chunk, error);
+    readEveryCell(chunk);
     return true;
 }
 
@@ -138,6 +148,7 @@ bool fuzzSubChunk(VectorView input) {
     VectorView record = input.slice(1, input.size() - 1);
     decoder.decode(keyIndex, record);
     decoder.decode(keyIndex, record);
+    readEveryCell(chunk);
     return true;
 }
 
