@@ -93,6 +93,20 @@ std::size_t unpackNonSpanning(std::span<const std::int64_t> words, unsigned bits
     return count;
 }
 
+// Entries `first` up to `count` of a half-word packing, one by one: entry i lies in 32-bit
+// word i div k.
+template <typename Emit>
+void unpackHalfWordsFrom(std::span<const std::int64_t> words, unsigned bits, std::size_t first, std::size_t count,
+                         Emit& emit) {
+    const std::uint64_t mask = entryMask(bits);
+    const std::size_t perHalf = 32 / bits;
+    for (std::size_t i = first; i < count; ++i) {
+        const std::size_t half = i / perHalf;
+        const auto packed = static_cast<std::uint64_t>(words[half / 2]) >> (half % 2 * 32);
+        emit(i, packed >> (i % perHalf * bits) & mask);
+    }
+}
+
 // Half-word packing at a width known at compile time, so that each word unrolls.
 template <unsigned bits, typename Emit>
 std::size_t unpackHalfWords(std::span<const std::int64_t> words, std::size_t capacity, Emit& emit) {
@@ -106,11 +120,7 @@ std::size_t unpackHalfWords(std::span<const std::int64_t> words, std::size_t cap
         for (std::size_t k = 0; k < perHalf; ++k)
             emit(word * 2 * perHalf + perHalf + k, packed >> (32 + k * bits) & mask);
     }
-    for (std::size_t i = wholeWords * 2 * perHalf; i < count; ++i) {
-        const std::size_t half = i / perHalf;
-        const auto packed = static_cast<std::uint64_t>(words[half / 2]) >> (half % 2 * 32);
-        emit(i, packed >> (i % perHalf * bits) & mask);
-    }
+    unpackHalfWordsFrom(words, bits, wholeWords * 2 * perHalf, count, emit);
     return count;
 }
 
@@ -127,15 +137,9 @@ std::size_t unpackHalfWords(std::span<const std::int64_t> words, unsigned bits, 
     case 16: return unpackHalfWords<16>(words, capacity, emit);
     default: break;
     }
-    // Other widths are rare or damaged: entry i lies in 32-bit word i div k.
-    const std::uint64_t mask = entryMask(bits);
-    const std::size_t perHalf = 32 / bits;
-    const std::size_t count = std::min(capacity, words.size() * 2 * perHalf);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t half = i / perHalf;
-        const auto packed = static_cast<std::uint64_t>(words[half / 2]) >> (half % 2 * 32);
-        emit(i, packed >> (i % perHalf * bits) & mask);
-    }
+    // Other widths are rare or damaged.
+    const std::size_t count = std::min(capacity, words.size() * 2 * (32 / bits));
+    unpackHalfWordsFrom(words, bits, 0, count, emit);
     return count;
 }
 
