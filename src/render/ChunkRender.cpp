@@ -55,8 +55,9 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
         std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));
         createFolder(folder);
         result->imageFailed = !ImageWriter(16, 16).write(
-            joinPath(folder, chunkImageName(chunk.x(), chunk.z())), [&](std::uint32_t row, std::vector<RGBA>& pixels) {
-                for (int x = 0; x < 16; ++x) pixels[x] = pixel(x, static_cast<int>(row));
+            joinPath(folder, chunkImageName(chunk.x(), chunk.z())), [&](std::uint32_t row, ImageRow& pixels) {
+                RGBA* line = pixels.all();
+                for (int x = 0; x < 16; ++x) line[x] = pixel(x, static_cast<int>(row));
             });
         settings.progress.emit(1);
         break;

@@ -88,21 +88,24 @@ public:
         : produceRow(produceRow), row(width), scanlineBytes(std::size_t{width} * 4 + 1) {}
 
     DeflatedBand encode(std::uint32_t first, std::uint32_t count) {
-        raw.resize(scanlineBytes * count);
+        raw.reset(scanlineBytes * count);
         for (std::uint32_t i = 0; i < count; ++i) {
-            std::fill(row.begin(), row.end(), RGBA{});
             produceRow(first + i, row);
-            std::uint8_t* scanline = raw.data() + scanlineBytes * i;
-            scanline[0] = 0; // filter type None
-            std::memcpy(scanline + 1, row.data(), scanlineBytes - 1);
+            // Each scanline starts with its filter type, None: a zero byte that stays unstored.
+            std::size_t scanline = scanlineBytes * i + 1;
+            const auto* pixels = reinterpret_cast<const std::uint8_t*>(row.data());
+            for (auto [begin, end] : row.filled())
+                raw.put(scanline + std::size_t{begin} * 4, pixels + std::size_t{begin} * 4, std::size_t{end - begin} * 4);
+            row.clear();
         }
-        return deflateBand(raw.data(), raw.size());
+        raw.finish();
+        return deflateBand(raw);
     }
 
 private:
     const ImageWriter::RowProducer& produceRow;
-    std::vector<RGBA> row;
-    std::vector<std::uint8_t> raw;
+    ImageRow row;
+    BandBytes raw;
     std::size_t scanlineBytes;
 };
 

@@ -2,22 +2,22 @@
 // Writes one picture as an 8-bit RGBA PNG (colour type 6, no interlacing, unfiltered rows),
 // streaming it band by band: the only pixel memory is one band of rows per thread. With
 // more than one thread, encoder threads that live as long as the picture deflate the bands
-// in parallel (see ScanlineDeflater.h); wholly transparent stretches cost next to nothing.
+// in parallel (see ScanlineDeflater.h). Producers fill only the stretches of a row they
+// have (see ImageRow.h): the transparent rest is never copied or scanned.
 // Every open output file holds an open-file slot.
 
-#include "render/RGBA.h"
+#include "render/ImageRow.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 class ImageWriter {
 public:
-    // Fills row `row` (0 .. height - 1). The buffer holds `width` pixels and arrives filled
-    // with transparent black. With more than one thread the producer is called from several
-    // threads at once, each time for a different row.
-    using RowProducer = std::function<void(std::uint32_t row, std::vector<RGBA>& pixels)>;
+    // Fills row `row` (0 .. height - 1) of `width` pixels, which arrives transparent. With
+    // more than one thread the producer is called from several threads at once, each time
+    // for a different row.
+    using RowProducer = std::function<void(std::uint32_t row, ImageRow& pixels)>;
 
     // The largest width and height written, as libpng allows by default.
     static constexpr std::uint32_t largestSide = 1000000;

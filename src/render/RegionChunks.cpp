@@ -58,9 +58,9 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
         if (moveIntoSlots(chunks, slots) == 0) break;
         ImageWriter writer(regionPixels, regionPixels);
         bool written = writer.write(joinPath(settings->output, regionImageName(regionX, regionZ)),
-                                    [&slots](std::uint32_t row, std::vector<RGBA>& pixels) {
+                                    [&slots](std::uint32_t row, ImageRow& pixels) {
                                         copySlotRow(slots, static_cast<int>(row / 16), static_cast<int>(row & 15),
-                                                    pixels.data());
+                                                    pixels.all());
                                     });
         result->imageFailed = !written;
         settings->progress.emit(composed);

@@ -36,6 +36,18 @@ public:
     void alignToByte() {
         if (used > 0) bits(0, 8 - used);
     }
+    // `count` zero bits, whole bytes of them at once.
+    void zeroBits(std::size_t count) {
+        std::size_t toByte = static_cast<std::size_t>((8 - used) % 8);
+        if (count < toByte + 8) {
+            for (; count > 0; count -= std::min<std::size_t>(count, 8)) bits(0, static_cast<int>(std::min<std::size_t>(count, 8)));
+            return;
+        }
+        bits(0, static_cast<int>(toByte));
+        count -= toByte;
+        out.resize(out.size() + count / 8, 0);
+        bits(0, static_cast<int>(count % 8));
+    }
 
 private:
     std::vector<std::uint8_t>& out;
@@ -79,8 +91,8 @@ void codeZeroRun(std::size_t length, std::vector<std::uint8_t>& out) {
     putZeroRunBlockHeader(writer);
     writer.code(0b10, 2); // literal 0
     std::size_t rest = length - 1;
-    for (; rest >= longestMatch; rest -= longestMatch) writer.bits(0, 2); // length 258, distance 1
-    for (; rest > 0; --rest) writer.code(0b10, 2);
+    writer.zeroBits(rest / longestMatch * 2); // length 258 (code 0), distance 1 (code 0)
+    for (rest %= longestMatch; rest > 0; --rest) writer.code(0b10, 2);
     writer.code(0b11, 2);  // end of block
     writer.bits(0b000, 3); // not final, stored
     writer.alignToByte();
@@ -136,40 +148,136 @@ std::size_t zeroRunLength(const std::uint8_t* at, const std::uint8_t* end) {
     return static_cast<std::size_t>(scan - at);
 }
 
-// Where the next zero run worth coding directly starts, or `end`.
-const std::uint8_t* nextLongZeroRun(const std::uint8_t* at, const std::uint8_t* end) {
-    while (at < end) {
-        const std::uint8_t* zero = static_cast<const std::uint8_t*>(std::memchr(at, 0, end - at));
-        if (zero == nullptr) return end;
-        std::size_t run = zeroRunLength(zero, end);
-        if (run >= shortestZeroRun) return zero;
-        at = zero + run;
+// Finds the zero runs of a band across its pieces and the unstored zeros between them.
+class ZeroRuns {
+public:
+    explicit ZeroRuns(const BandBytes& band) : band(band), pieces(band.pieces()) {}
+
+    // Length of the run of zero bytes at `at`.
+    std::size_t length(std::size_t at) const {
+        std::size_t end = at;
+        for (auto piece = pieceEndingAfter(at); piece != pieces.end(); ++piece) {
+            end = std::max(end, piece->offset);
+            const std::uint8_t* data = band.data(*piece);
+            end += zeroRunLength(data + (end - piece->offset), data + piece->length);
+            if (end < piece->offset + piece->length) return end - at;
+        }
+        return band.size() - at;
     }
-    return end;
+
+    // Where the next zero run worth coding directly starts at or after `at`, or the band's end.
+    std::size_t nextLong(std::size_t at) const {
+        while (at < band.size()) {
+            std::size_t zero = firstZero(at);
+            if (zero >= band.size()) break;
+            std::size_t run = length(zero);
+            if (run >= shortestZeroRun) return zero;
+            at = zero + run;
+        }
+        return band.size();
+    }
+
+private:
+    using Piece = BandBytes::Piece;
+
+    std::vector<Piece>::const_iterator pieceEndingAfter(std::size_t at) const {
+        return std::partition_point(pieces.begin(), pieces.end(),
+                                    [at](const Piece& piece) { return piece.offset + piece.length <= at; });
+    }
+
+    // The first zero byte at or after `at`: stored in a piece, or the first one after it.
+    std::size_t firstZero(std::size_t at) const {
+        auto piece = pieceEndingAfter(at);
+        if (piece == pieces.end() || at < piece->offset) return at;
+        const std::uint8_t* data = band.data(*piece);
+        std::size_t local = at - piece->offset;
+        const void* zero = std::memchr(data + local, 0, piece->length - local);
+        if (zero == nullptr) return piece->offset + piece->length;
+        return piece->offset + static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data);
+    }
+
+    const BandBytes& band;
+    const std::vector<Piece>& pieces;
+};
+
+// The band's bytes [from, to): straight from their piece, or gathered into `scratch` when
+// they reach over more than one.
+const std::uint8_t* bandStretch(const BandBytes& band, std::size_t from, std::size_t to,
+                                std::vector<std::uint8_t>& scratch) {
+    for (const BandBytes::Piece& piece : band.pieces())
+        if (from >= piece.offset && to <= piece.offset + piece.length) return band.data(piece) + (from - piece.offset);
+    scratch.assign(to - from, 0);
+    for (const BandBytes::Piece& piece : band.pieces()) {
+        std::size_t begin = std::max(from, piece.offset);
+        std::size_t end = std::min(to, piece.offset + piece.length);
+        if (begin < end) std::memcpy(scratch.data() + (begin - from), band.data(piece) + (begin - piece.offset), end - begin);
+    }
+    return scratch.data();
 }
 
 } // namespace
 
-DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size) {
+void BandBytes::reset(std::size_t size) {
+    total = size;
+    parts.clear();
+    bytes.clear();
+}
+
+void BandBytes::reach(std::size_t offset) {
+    std::size_t end = parts.empty() ? 0 : parts.back().offset + parts.back().length;
+    if (offset < end) throw std::invalid_argument("band pieces out of order");
+    if (offset - end >= shortestZeroRun) {
+        parts.push_back({offset, 0, bytes.size()});
+        return;
+    }
+    if (parts.empty()) parts.push_back({0, 0, 0});
+    bytes.resize(bytes.size() + (offset - end), 0);
+    parts.back().length += offset - end;
+}
+
+void BandBytes::put(std::size_t offset, const std::uint8_t* data, std::size_t length) {
+    if (length == 0) return;
+    if (offset > total || length > total - offset) throw std::invalid_argument("band piece out of bounds");
+    reach(offset);
+    bytes.insert(bytes.end(), data, data + length);
+    parts.back().length += length;
+}
+
+void BandBytes::finish() {
+    std::size_t end = parts.empty() ? 0 : parts.back().offset + parts.back().length;
+    if (end < total && total - end < shortestZeroRun) reach(total);
+}
+
+DeflatedBand deflateBand(const BandBytes& raw) {
     DeflatedBand band;
-    band.rawSize = size;
+    band.rawSize = raw.size();
     band.adler = static_cast<std::uint32_t>(adler32(1, nullptr, 0));
     std::unique_ptr<RawDeflater> deflater;
-    const std::uint8_t* end = raw + size;
-    for (const std::uint8_t* at = raw; at < end;) {
-        const std::uint8_t* zeros = nextLongZeroRun(at, end);
+    std::vector<std::uint8_t> scratch;
+    ZeroRuns zeroRuns(raw);
+    for (std::size_t at = 0; at < raw.size();) {
+        std::size_t zeros = zeroRuns.nextLong(at);
         if (zeros > at) {
+            const std::uint8_t* data = bandStretch(raw, at, zeros, scratch);
             if (!deflater) deflater = std::make_unique<RawDeflater>();
-            deflater->code(at, static_cast<std::size_t>(zeros - at), band.bytes);
-            band.adler = static_cast<std::uint32_t>(adler32(band.adler, at, static_cast<uInt>(zeros - at)));
+            deflater->code(data, zeros - at, band.bytes);
+            band.adler = static_cast<std::uint32_t>(adler32(band.adler, data, static_cast<uInt>(zeros - at)));
         }
-        if (zeros == end) break;
-        std::size_t run = zeroRunLength(zeros, end);
+        if (zeros == raw.size()) break;
+        std::size_t run = zeroRuns.length(zeros);
         codeZeroRun(run, band.bytes);
         band.adler = combineAdler(band.adler, zeroRunAdler(run), run);
         at = zeros + run;
     }
     return band;
+}
+
+DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size) {
+    BandBytes bytes;
+    bytes.reset(size);
+    bytes.put(0, raw, size);
+    bytes.finish();
+    return deflateBand(bytes);
 }
 
 std::uint32_t combineAdler(std::uint32_t first, std::uint32_t second, std::size_t secondSize) {

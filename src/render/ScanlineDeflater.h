@@ -8,6 +8,10 @@
 // transparent stretches of a map, including the filter bytes between them) are coded
 // directly as repeats of the previous byte, at next to no cost; everything else goes
 // through zlib at its fastest level.
+//
+// A band is given as `BandBytes`: its length and the stretches that may hold other bytes
+// than zero. Stretches of zeros between them are never stored, so the empty area of a wide
+// picture is neither copied nor scanned.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +23,40 @@ struct DeflatedBand {
     std::size_t rawSize = 0;
 };
 
-// Deflates `raw` as one band. Throws std::runtime_error when zlib fails.
+// The raw bytes of a band: zero except in its pieces, which are stored in order. Pieces
+// closer than a long zero run are joined (the bytes between them stored as zeros), so a
+// stretch that zlib codes never spans two pieces.
+class BandBytes {
+public:
+    struct Piece {
+        std::size_t offset; // in the band
+        std::size_t length;
+        std::size_t stored; // where its bytes start in `bytes`
+    };
+
+    // Starts an empty band of `size` zero bytes.
+    void reset(std::size_t size);
+    // Places `length` bytes at `offset`, which lies at or after the end of the last piece.
+    void put(std::size_t offset, const std::uint8_t* data, std::size_t length);
+    // Joins the band's end to the last piece if the zeros after it are too few to skip.
+    void finish();
+
+    std::size_t size() const { return total; }
+    const std::vector<Piece>& pieces() const { return parts; }
+    const std::uint8_t* data(const Piece& piece) const { return bytes.data() + piece.stored; }
+
+private:
+    // Stores zeros up to `offset` in the last piece, or starts a piece there.
+    void reach(std::size_t offset);
+
+    std::size_t total = 0;
+    std::vector<Piece> parts;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Deflates the bytes as one band. Throws std::runtime_error when zlib fails.
+DeflatedBand deflateBand(const BandBytes& raw);
+// The same for a band held whole in memory.
 DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size);
 
 // The two-byte zlib header for a stream of such bands.

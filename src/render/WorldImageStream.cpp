@@ -71,7 +71,7 @@ void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
     };
     bool done = false;
     try {
-        image.writePng(partPath, [this](std::uint32_t row, std::vector<RGBA>& pixels) { produceRow(row, pixels); });
+        image.writePng(partPath, [this](std::uint32_t row, ImageRow& pixels) { produceRow(row, pixels); });
         done = true;
     } catch (const StreamStopped&) {
     } catch (const std::exception& error) {
@@ -83,13 +83,14 @@ void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
     changed.notify_all();
 }
 
-void WorldImageStream::produceRow(std::uint32_t row, std::vector<RGBA>& pixels) {
+void WorldImageStream::produceRow(std::uint32_t row, ImageRow& pixels) {
     std::size_t index = row / static_cast<std::uint32_t>(scale);
     const Row& regions = completeRow(index);
     for (std::size_t column = 0; column < regions.columns.size(); ++column) {
         if (regions.columns[column] == nullptr) continue;
         copyRegionRow(*regions.columns[column], settings->imageType, scale, row % scale,
-                      pixels.data() + column * scale, settings->progress);
+                      pixels.pixels(static_cast<std::uint32_t>(column * scale), static_cast<std::uint32_t>(scale)),
+                      settings->progress);
     }
     pixelRowDone(index);
 }

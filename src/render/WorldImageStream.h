@@ -12,6 +12,7 @@
 // The picture goes to a temporary file beside the output and replaces the output only when
 // the run keeps it, so an aborted or empty run leaves an existing picture untouched.
 
+#include "render/ImageRow.h"
 #include "render/RegionRenderData.h"
 #include "render/RenderSettings.h"
 #include "render/WholeImage.h"
@@ -66,7 +67,7 @@ private:
     };
 
     void writeImage(std::uint32_t width, std::uint32_t height);
-    void produceRow(std::uint32_t row, std::vector<RGBA>& pixels);
+    void produceRow(std::uint32_t row, ImageRow& pixels);
     // Waits until row `index` has all its regions; throws when the render was stopped.
     const Row& completeRow(std::size_t index);
     void pixelRowDone(std::size_t index);

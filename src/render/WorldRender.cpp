@@ -56,11 +56,12 @@ WorldRender::ImageResult WorldRender::renderImage() {
     std::int64_t height = 0;
     if (!wholeImageSize(bounds, scale, width, height, problem)) return ImageResult::Failed;
     std::int32_t imageType = settings->imageType;
-    auto produceRow = [&](std::uint32_t row, std::vector<RGBA>& pixels) {
+    auto produceRow = [&](std::uint32_t row, ImageRow& pixels) {
         const auto stored = regionRow(*this, bounds, bounds.minZ + static_cast<std::int32_t>(row / scale));
         for (std::size_t column = 0; column < stored.size(); ++column) {
             if (stored[column] == nullptr) continue;
-            copyRegionRow(*stored[column], imageType, scale, row % scale, pixels.data() + column * scale,
+            copyRegionRow(*stored[column], imageType, scale, row % scale,
+                          pixels.pixels(static_cast<std::uint32_t>(column * scale), static_cast<std::uint32_t>(scale)),
                           settings->progress);
         }
     };

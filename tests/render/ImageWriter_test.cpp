@@ -28,11 +28,12 @@ TEST(ImageWriter, StreamsRowsIntoAnRgbaPng) {
     std::string path = folder.path("chunk.png");
     std::vector<std::uint32_t> askedRows;
     ImageWriter writer(16, 16);
-    bool written = writer.write(path, [&](std::uint32_t row, std::vector<RGBA>& pixels) {
+    bool written = writer.write(path, [&](std::uint32_t row, ImageRow& pixels) {
         askedRows.push_back(row);
-        ASSERT_EQ(pixels.size(), 16u);
-        for (const RGBA& pixel : pixels) EXPECT_EQ(pixel, RGBA{}) << "rows arrive transparent";
-        for (std::uint32_t x = 0; x < 16; ++x) pixels[x] = patternAt(x, row);
+        ASSERT_EQ(pixels.width(), 16u);
+        RGBA* line = pixels.all();
+        for (std::uint32_t x = 0; x < 16; ++x) EXPECT_EQ(line[x], RGBA{}) << "rows arrive transparent";
+        for (std::uint32_t x = 0; x < 16; ++x) line[x] = patternAt(x, row);
     });
     ASSERT_TRUE(written);
     EXPECT_EQ(askedRows.size(), 16u);
@@ -50,7 +51,7 @@ TEST(ImageWriter, StreamsRowsIntoAnRgbaPng) {
 TEST(ImageWriter, WritesAFullyTransparentPicture) {
     TempFolder folder;
     std::string path = folder.path("empty.png");
-    ASSERT_TRUE(ImageWriter(3, 2).write(path, [](std::uint32_t, std::vector<RGBA>&) {}));
+    ASSERT_TRUE(ImageWriter(3, 2).write(path, [](std::uint32_t, ImageRow&) {}));
     DecodedPng png = readPng(path);
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 3u);
@@ -66,8 +67,8 @@ TEST(ImageWriter, FailuresAreLoggedWithThePathAndLeaveNoFile) {
         ImageWriter::RowProducer producer;
         const char* reason;
     };
-    auto nothing = [](std::uint32_t, std::vector<RGBA>&) {};
-    auto throwing = [](std::uint32_t row, std::vector<RGBA>&) {
+    auto nothing = [](std::uint32_t, ImageRow&) {};
+    auto throwing = [](std::uint32_t row, ImageRow&) {
         if (row == 3) throw std::runtime_error("row source broke");
     };
     const Case cases[] = {
@@ -90,7 +91,7 @@ TEST(ImageWriter, FailuresAreLoggedWithThePathAndLeaveNoFile) {
 
 TEST(ImageWriter, WritePngThrowsTheReason) {
     TempFolder folder;
-    auto nothing = [](std::uint32_t, std::vector<RGBA>&) {};
+    auto nothing = [](std::uint32_t, ImageRow&) {};
     EXPECT_THROW(ImageWriter(1, 1000001).writePng(folder.path("high.png"), nothing), std::runtime_error);
     try {
         ImageWriter(1, 1).writePng(folder.path("no/such/dir.png"), nothing);
@@ -105,7 +106,7 @@ TEST(ImageWriter, HoldsAnOpenFileSlotWhileWriting) {
     int before = availableFileSlots();
     int during = -1;
     ImageWriter(4, 2).write(folder.path("slot.png"),
-                            [&](std::uint32_t, std::vector<RGBA>&) { during = availableFileSlots(); });
+                            [&](std::uint32_t, ImageRow&) { during = availableFileSlots(); });
     EXPECT_EQ(during, before - 1);
     EXPECT_EQ(availableFileSlots(), before);
 }
@@ -121,8 +122,9 @@ TEST(ImageWriter, ThreadsWriteTheSamePixels) {
     for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
         std::string path = folder.path("threads" + std::to_string(threads) + ".png");
-        ASSERT_TRUE(ImageWriter(width, height, threads).write(path, [&](std::uint32_t row, std::vector<RGBA>& pixels) {
-            for (std::uint32_t x = 0; x < width; ++x) pixels[x] = pixelAt(x, row);
+        ASSERT_TRUE(ImageWriter(width, height, threads).write(path, [&](std::uint32_t row, ImageRow& pixels) {
+            RGBA* line = pixels.all();
+            for (std::uint32_t x = 0; x < width; ++x) line[x] = pixelAt(x, row);
         }));
         DecodedPng png = readPng(path);
         ASSERT_TRUE(png.ok);
@@ -139,9 +141,44 @@ TEST(ImageWriter, AProducerThatThrowsOnAnotherThreadFailsTheWrite) {
     TempFolder folder;
     std::string path = folder.path("broken.png");
     LogCapture log;
-    EXPECT_FALSE(ImageWriter(2000, 2000, 2).write(path, [](std::uint32_t row, std::vector<RGBA>&) {
+    EXPECT_FALSE(ImageWriter(2000, 2000, 2).write(path, [](std::uint32_t row, ImageRow&) {
         if (row == 1500) throw std::runtime_error("row source broke");
     }));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_NE(logText(log).find("row source broke"), std::string::npos);
+}
+
+TEST(ImageWriter, ProducersFillOnlyTheStretchesTheyAskFor) {
+    // Stretches asked out of order, overlapping, touching, and reaching past the row's end.
+    const std::uint32_t width = 2500, height = 40;
+    struct Stretch {
+        std::uint32_t x, count;
+    };
+    const std::vector<Stretch> stretches = {{2000, 100}, {10, 5}, {12, 30}, {42, 8}, {2400, 500}, {1000, 1}};
+    auto inStretch = [&](std::uint32_t x, std::uint32_t y) {
+        for (std::size_t i = 0; i < stretches.size(); ++i)
+            if ((y + i) % 3 != 0 && x >= stretches[i].x && x < stretches[i].x + stretches[i].count) return true;
+        return false;
+    };
+    TempFolder folder;
+    std::string path = folder.path("stretches.png");
+    std::size_t notTransparent = 0;
+    ASSERT_TRUE(ImageWriter(width, height, 2).write(path, [&](std::uint32_t row, ImageRow& pixels) {
+        for (std::size_t i = 0; i < stretches.size(); ++i) {
+            if ((row + i) % 3 == 0) continue;
+            RGBA* line = pixels.pixels(stretches[i].x, stretches[i].count);
+            std::uint32_t count = std::min(stretches[i].count, width - stretches[i].x);
+            for (std::uint32_t x = 0; x < count; ++x) {
+                notTransparent += line[x] != RGBA{} && line[x] != patternAt(stretches[i].x + x, row);
+                line[x] = patternAt(stretches[i].x + x, row);
+            }
+        }
+    }));
+    EXPECT_EQ(notTransparent, 0u) << "a stretch kept pixels of an earlier row";
+    DecodedPng png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    std::size_t wrong = 0;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) wrong += png.at(x, y) != (inStretch(x, y) ? patternAt(x, y) : RGBA{});
+    EXPECT_EQ(wrong, 0u);
 }

@@ -89,3 +89,50 @@ TEST(ScanlineDeflater, TransparentStretchesCostAlmostNothing) {
     DeflatedBand band = deflateBand(zeros.data(), zeros.size());
     EXPECT_LT(band.bytes.size(), zeros.size() / 800);
 }
+
+TEST(ScanlineDeflater, ABandGivenInPiecesDeflatesAsTheSameBandHeldWhole) {
+    // Pieces (offset, length) of data with zeros of their own, placed in a band of zeros.
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    };
+    const Case cases[] = {
+        {"no pieces", 100000, {}},
+        {"no pieces, shorter than a long zero run", 300, {}},
+        {"pieces far apart", 100000, {{2000, 3000}, {40000, 100}, {90000, 10000}}},
+        {"gaps around the shortest skipped run", 20000, {{0, 100}, {611, 100}, {1223, 100}, {1834, 50}}},
+        {"a short gap before the first piece and after the last", 5000, {{7, 1000}, {4000, 990}}},
+        {"one byte pieces one row apart", 50000, {{1, 1}, {4097, 1}, {8193, 1}, {12289, 1}}},
+        {"the whole band", 8000, {{0, 8000}}},
+    };
+    unsigned seed = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> whole(c.size, 0);
+        BandBytes band;
+        band.reset(c.size);
+        for (auto [offset, length] : c.pieces) {
+            // Data with zero runs, long ones too, that touch the zeros around the piece.
+            std::vector<std::uint8_t> data = bandBytes({-3, static_cast<int>(length / 2), -600}, seed++);
+            data.resize(length, 0);
+            std::copy(data.begin(), data.end(), whole.begin() + static_cast<std::ptrdiff_t>(offset));
+            band.put(offset, data.data(), data.size());
+        }
+        band.finish();
+        DeflatedBand pieces = deflateBand(band);
+        DeflatedBand held = deflateBand(whole.data(), whole.size());
+        EXPECT_EQ(pieces.bytes, held.bytes);
+        EXPECT_EQ(pieces.adler, adler32(1, whole.data(), static_cast<uInt>(whole.size())));
+        EXPECT_EQ(pieces.rawSize, c.size);
+    }
+}
+
+TEST(ScanlineDeflater, PiecesOutOfOrderOrBeyondTheBandAreRefused) {
+    BandBytes band;
+    band.reset(1000);
+    const std::uint8_t data[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    band.put(100, data, 10);
+    EXPECT_THROW(band.put(105, data, 10), std::invalid_argument);
+    EXPECT_THROW(band.put(995, data, 10), std::invalid_argument);
+}

@@ -13,7 +13,8 @@ namespace {
 void writeIcon(const char* path) {
     const std::vector<std::uint8_t> pixels = drawWindowIcon();
     ImageWriter writer(windowIconSize, windowIconSize);
-    writer.writePng(path, [&pixels](std::uint32_t row, std::vector<RGBA>& line) {
+    writer.writePng(path, [&pixels](std::uint32_t row, ImageRow& out) {
+        RGBA* line = out.all();
         const std::uint8_t* rgb = &pixels[std::size_t(row) * windowIconSize * 3];
         for (int x = 0; x < windowIconSize; ++x, rgb += 3) line[x] = RGBA{rgb[0], rgb[1], rgb[2], 255};
     });
