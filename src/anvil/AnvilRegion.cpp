@@ -110,7 +110,8 @@ void AnvilRegion::readBody() {
     std::uint64_t fileSize = std::filesystem::file_size(path(), error);
     std::uint64_t end = std::min(referencedEnd(entries), error ? headerSize : std::max(fileSize, headerSize));
     wholeBody = end - headerSize <= maxWholeBodySize;
-    body = wholeBody ? readFileRangeIntoPages(path(), headerSize, end - headerSize) : std::make_shared<PageBuffer>(0);
+    body = wholeBody ? readFileRangeIntoPages(path(), headerSize, end - headerSize, bodyPool.get())
+                     : std::make_shared<PageBuffer>(0);
 }
 
 // For a body too long to read whole: the entry's sectors alone, as a body of their own in
@@ -177,6 +178,11 @@ bool AnvilRegion::readExternalPayload(const std::string& externalFolder, ChunkDa
     chunk.data = VectorView(*payload);
     chunk.storage = std::move(payload);
     return true;
+}
+
+void AnvilRegion::readBodiesInto(std::shared_ptr<PageBufferPool> pool) {
+    std::lock_guard lock(mutex);
+    bodyPool = std::move(pool);
 }
 
 void AnvilRegion::hold() {

@@ -24,6 +24,7 @@
 #include "anvil/ChunkData.h"
 #include "anvil/RegionEntry.h"
 #include "io/PageBuffer.h"
+#include "io/PageBufferPool.h"
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -57,6 +58,8 @@ public:
     void release();      // the loader is done: drops the body, closes if a close was deferred
     void closeOrDefer(); // closes now, or when the loader releases the region
     void releaseBody();  // drops the region's share of the body; a later readChunk reads it again
+    // Bodies are read into buffers from `pool` from now on (see PageBufferPool.h).
+    void readBodiesInto(std::shared_ptr<PageBufferPool> pool);
 
     const std::int32_t x;
     const std::int32_t z;
@@ -82,6 +85,7 @@ private:
     std::string folder;
     std::string openError;
     std::shared_ptr<const PageBuffer> body;
+    std::shared_ptr<PageBufferPool> bodyPool; // or null: bodies get pages of their own
     bool wholeBody = true; // false: the body is too long to hold, records are read alone
 };
 

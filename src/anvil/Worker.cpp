@@ -268,12 +268,16 @@ void Worker::renderWorld(const std::string& regionFolder) {
 void Worker::submitRegions(const std::string& regionFolder, const std::vector<std::shared_ptr<AnvilRegion>>& regions,
                            WorldImageStream& image) {
     RegionGate gate(pool.threadCount() + 2);
+    // A region's body is given back when its chunks are decoded, just before the gate lets
+    // the next region in; a spare or two per thread carry the reading.
+    auto bodies = std::make_shared<PageBufferPool>(static_cast<std::size_t>(pool.threadCount()) + 1, std::size_t{64} << 20);
     for (const auto& region : regions) {
         if (!keepRunning() || !image.waitForRow(region->z) || !gate.enter(*running)) break;
         glm::ivec2 at{region->x, region->z};
         auto ticket = std::make_shared<RegionTicket>(
             gate, [&image, at](std::shared_ptr<RegionRenderData> result) { image.deliver(at, std::move(result)); });
         region->open(regionFolder);
+        region->readBodiesInto(bodies);
         region->hold();
         pool.submit(regionReadPriority, [this, region, ticket] { processRegion(region, ticket); });
         region->closeOrDefer();

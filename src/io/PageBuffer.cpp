@@ -1,5 +1,6 @@
 #include "io/PageBuffer.h"
 
+#include "io/PageBufferPool.h"
 #include "io/WholeFile.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #define CARTOLUX_PAGE_MAPPINGS 1
 #endif
 
-PageBuffer::PageBuffer(std::size_t size) : capacity(size), used(size) {
+PageBuffer::PageBuffer(std::size_t size) : reserved(size), used(size) {
     if (size == 0) return;
 #ifdef CARTOLUX_PAGE_MAPPINGS
     // Populated at once: faulting the pages in one by one costs more than reading them.
@@ -25,7 +26,7 @@ PageBuffer::PageBuffer(std::size_t size) : capacity(size), used(size) {
 PageBuffer::~PageBuffer() {
     if (bytes == nullptr) return;
 #ifdef CARTOLUX_PAGE_MAPPINGS
-    munmap(bytes, capacity);
+    munmap(bytes, reserved);
 #else
     delete[] bytes;
 #endif
@@ -33,11 +34,13 @@ PageBuffer::~PageBuffer() {
 
 void PageBuffer::shrink(std::size_t size) { used = std::min(used, size); }
 
+void PageBuffer::reuse(std::size_t size) { used = std::min(reserved, size); }
+
 std::shared_ptr<PageBuffer> readFileRangeIntoPages(const std::string& path, std::uint64_t offset,
-                                                   std::uint64_t length) {
+                                                   std::uint64_t length, PageBufferPool* pool) {
     std::shared_ptr<PageBuffer> buffer;
-    std::size_t read = readFileRange(path, offset, length, [&buffer](std::size_t size) {
-        buffer = std::make_shared<PageBuffer>(size);
+    std::size_t read = readFileRange(path, offset, length, [&buffer, pool](std::size_t size) {
+        buffer = pool != nullptr ? pool->take(size) : std::make_shared<PageBuffer>(size);
         return buffer->data();
     });
     if (!buffer) return std::make_shared<PageBuffer>(0);

@@ -26,14 +26,21 @@ public:
     bool empty() const { return used == 0; }
     // Marks only the first `size` bytes as used; the pages stay until the buffer is freed.
     void shrink(std::size_t size);
+    // The bytes the pages hold, used or not.
+    std::size_t capacity() const { return reserved; }
+    // Uses the first `size` bytes (at most the capacity) again, for new contents.
+    void reuse(std::size_t size);
 
 private:
     std::uint8_t* bytes = nullptr;
-    std::size_t capacity = 0;
+    std::size_t reserved = 0;
     std::size_t used = 0;
 };
 
+class PageBufferPool;
+
 // Up to `length` bytes of the file at `path` from `offset`, fewer where the file ends; an
 // empty buffer when the file cannot be read or is not a regular file (see WholeFile.h).
+// The buffer comes from `pool` when one is given.
 std::shared_ptr<PageBuffer> readFileRangeIntoPages(const std::string& path, std::uint64_t offset,
-                                                   std::uint64_t length);
+                                                   std::uint64_t length, PageBufferPool* pool = nullptr);
