@@ -14,6 +14,7 @@
 // benchmarks/bedrock_render_benchmark.sh also measures peak memory.
 
 #include "bedrock/Worker.h"
+#include "common/MemoryReuse.h"
 #include "leveldb/LevelDirectory.h"
 #include "leveldb/LevelReader.h"
 #include "leveldb/LogReader.h"
@@ -196,6 +197,7 @@ int measure(const std::string& folder, const std::string& output, const std::str
 } // namespace
 
 int main(int argc, char** argv) {
+    keepFreedMemoryForReuse(); // as the programs do
     if (argc == 5 && std::string(argv[1]) == "generate") return generate(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
     if (argc == 5 && std::string(argv[1]) == "measure") return measure(argv[2], argv[3], argv[4]);
     std::fprintf(stderr, "usage: %s generate DB_FOLDER TABLES CHUNKS | measure DB_FOLDER OUTPUT_FOLDER COLORS\n", argv[0]);

@@ -17,6 +17,7 @@
 // render is judged by. benchmarks/render_benchmark.sh generates the benchmark worlds.
 
 #include "anvil/Worker.h"
+#include "common/MemoryReuse.h"
 #include "render/Options.h"
 
 #include <spdlog/sinks/null_sink.h>
@@ -268,6 +269,7 @@ void benchmarkWorld(const fs::path& world, const std::string& output, const std:
 } // namespace
 
 int main(int argc, char** argv) {
+    keepFreedMemoryForReuse(); // as the programs do
     std::vector<std::string> arguments(argv + 1, argv + argc);
     int runs = 3;
     auto found = std::find(arguments.begin(), arguments.end(), "--runs");

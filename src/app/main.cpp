@@ -7,6 +7,7 @@
 #include "app/control/RenderQueue.h"
 #include "app/control/WorldInfoLoad.h"
 #include "common/Log.h"
+#include "common/MemoryReuse.h"
 #include "world/WorldDiscovery.h"
 
 #include <spdlog/spdlog.h>
@@ -43,6 +44,7 @@ void runFrameLoop(const MainWindowContext& context) {
 // destroyed in reverse: the window state (waiting for a world load in flight), the render
 // queue (joining its thread), the counters it writes, the application.
 int main(int, char**) {
+    keepFreedMemoryForReuse();
     setupLogging();
     Application app;
     if (!app.createWindow("Cartolux 1.20", 400, 300)) return 1;

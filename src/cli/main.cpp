@@ -8,6 +8,7 @@
 #include "cli/InfoCommand.h"
 #include "cli/RenderCommand.h"
 #include "common/Log.h"
+#include "common/MemoryReuse.h"
 #include "render/ColorFileSearch.h"
 #include "render/RenderSetup.h"
 
@@ -68,6 +69,7 @@ int run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepFreedMemoryForReuse();
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
