@@ -12,6 +12,12 @@ template <typename T> constexpr T reverseBytes(T value) {
     static_assert(std::is_integral_v<T>);
     using U = std::make_unsigned_t<T>;
     U bits = static_cast<U>(value);
+#if defined(__GNUC__) || defined(__clang__)
+    // One instruction each; the compilers do not see the loop below as a byte swap.
+    if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(bits));
+    if constexpr (sizeof(T) == 4) return static_cast<T>(__builtin_bswap32(bits));
+    if constexpr (sizeof(T) == 8) return static_cast<T>(__builtin_bswap64(bits));
+#endif
     U reversed = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
         reversed = static_cast<U>((reversed << 8) | (bits & 0xFF));
