@@ -21,15 +21,18 @@ void Chunk::addSection(ChunkSection section) {
     sections_.add(std::move(section));
 }
 
-const BlockCell& Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const {
+const ChunkSection* Chunk::sectionAt(std::int32_t y) const {
     // Sections start at multiples of 16, so the section of a height is its floor
     // division by 16, an arithmetic shift. Heights beyond the int8 range of section
     // indices have no section.
     const std::int32_t index = y >> 4;
-    if (index < std::numeric_limits<std::int8_t>::min() ||
-        index > std::numeric_limits<std::int8_t>::max())
-        return missingCell;
-    const ChunkSection* section = sections_.find(static_cast<std::int8_t>(index));
+    if (index < std::numeric_limits<std::int8_t>::min() || index > std::numeric_limits<std::int8_t>::max())
+        return nullptr;
+    return sections_.find(static_cast<std::int8_t>(index));
+}
+
+const BlockCell& Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const {
+    const ChunkSection* section = sectionAt(y);
     if (section == nullptr) return missingCell;
     return section->cell(section->cellIndex(x & 15, y & 15, z & 15));
 }

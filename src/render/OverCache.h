@@ -13,14 +13,26 @@
 #include "render/RGBA.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 class OverCache {
 public:
-    // Same value as over(top, bottom, 128).
-    RGBA over(RGBA top, RGBA bottom);
+    // Same value as over(top, bottom, 128). Inline: "blend" asks at every block it passes.
+    RGBA over(RGBA top, RGBA bottom) {
+        std::uint64_t pair = (std::uint64_t{std::bit_cast<std::uint32_t>(top)} << 32) | std::bit_cast<std::uint32_t>(bottom);
+        Slot& slot = slots_[static_cast<std::size_t>((pair * goldenRatio) >> (64 - slotBits))];
+        if (slot.pair != pair) {
+            slot.pair = pair;
+            slot.result = compute(top, bottom);
+        }
+        return slot.result;
+    }
 
 private:
+    static constexpr std::uint64_t goldenRatio = 0x9E3779B97F4A7C15u;
+    static RGBA compute(RGBA top, RGBA bottom);
+
     struct Slot {
         std::uint64_t pair = 0;
         RGBA result{};

@@ -39,6 +39,33 @@ RGBA colorOfBlock(const RenderPassData& data, float y) {
 
 void stepDown(RenderPassData& data) { data.position.y -= 1.0f; }
 
+// Reads the colours of one column as colorOfBlock does, looking each section up once
+// rather than at every block: "blend" walks down through every translucent block.
+class ColumnColors {
+public:
+    explicit ColumnColors(const RenderPassData& data)
+        : data(data), x(blockCoordinate(data.position.x)), z(blockCoordinate(data.position.z)) {}
+
+    RGBA at(float height) {
+        std::int32_t y = blockCoordinate(height);
+        if (!looked || (y >> 4) != sectionIndex) {
+            section = data.chunk.sectionAt(y);
+            sectionIndex = y >> 4;
+            looked = true;
+        }
+        std::uint16_t index = section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)).block() : BlockCell{}.block();
+        return index < data.passColors.size() ? data.passColors[index] : RGBA{};
+    }
+
+private:
+    const RenderPassData& data;
+    const std::int32_t x;
+    const std::int32_t z;
+    const ChunkSection* section = nullptr;
+    std::int32_t sectionIndex = 0;
+    bool looked = false;
+};
+
 void surface(RenderPassData& data) {
     std::int64_t height = data.chunk.getHeight(blockCoordinate(data.position.x), blockCoordinate(data.position.z));
     data.position.y = static_cast<float>(height - 1);
@@ -87,8 +114,9 @@ void blend(RenderPassData& data) {
     auto maxY = static_cast<float>(data.chunk.maxY());
     RGBA accumulated = data.color;
     if (accumulated.a < 255) {
+        ColumnColors column(data);
         while (!(data.position.y < minY || data.position.y > maxY)) {
-            RGBA current = colorOfBlock(data, data.position.y);
+            RGBA current = column.at(data.position.y);
             accumulated = data.overCache ? data.overCache->over(accumulated, current)
                                          : over(accumulated, current, plainWeight);
             if (current.a == 255) accumulated.a = 255;
