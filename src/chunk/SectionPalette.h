@@ -43,10 +43,15 @@ private:
     // Extends the translation to `slots` entries; the added ones name no entry.
     void padTranslation(std::size_t slots);
     std::uint16_t chunkIndexOf(std::string_view name);
+    std::uint16_t addToChunk(std::string_view name);
+
+    // A chunk names a few dozen blocks: up to this many names are found by a plain search
+    // of the chunk's palette, which costs less than hashing them; beyond, by `nameIndex`.
+    static constexpr std::size_t searchedNames = 64;
 
     Chunk& chunk;
     std::vector<std::uint32_t> translation;  // section palette index -> chunk index, as a cell word
-    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex;
+    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex; // once past searchedNames
 };
 
 // The entry width of a section's packed block-state indices. It follows from the array's

@@ -158,6 +158,30 @@ TEST(Chunk, PackedSectionsUnpackWhenFirstRead) {
     EXPECT_EQ(expanded.cells, kept.cells);
 }
 
+// Every name joins the chunk's palette once, and later sections find it there, however many
+// names the chunk has (small palettes are searched, large ones indexed).
+TEST(Chunk, SectionPalettesNameEachBlockOnceInTheChunk) {
+    for (std::size_t distinct : {3, 64, 65, 300}) {
+        SCOPED_TRACE(distinct);
+        Chunk chunk;
+        chunk::SectionPalette palette(chunk);
+        auto nameOf = [](std::size_t i) { return "minecraft:block_number_" + std::to_string(i); };
+        for (int section = 0; section < 3; ++section) {
+            palette.clear();
+            // Each section names the blocks in another order, the first ones twice.
+            for (std::size_t i = 0; i < distinct; ++i) palette.add(nameOf((i * (section + 1) * 7) % distinct));
+            palette.add(nameOf(0));
+            palette.add(nameOf(1 % distinct));
+        }
+        ASSERT_EQ(chunk.names().size(), distinct);
+        for (std::size_t i = 0; i < distinct; ++i) {
+            palette.clear();
+            palette.add(chunk.names()[i]);
+            EXPECT_EQ(palette.singleCell().block(), i);
+        }
+    }
+}
+
 // getBlock finds sections through pointers into the chunk's own storage: copies and moves
 // must read their own sections, also after the original is gone.
 TEST(Chunk, CopiesAndMovesFindTheirOwnSections) {
