@@ -13,31 +13,23 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 
 namespace anvil {
 
 namespace {
 
-// Chunk jobs overtake region-finish jobs, which overtake the reading of further regions:
-// a region is finished, and its memory given back, before the next one is started. A
-// finish job waits only on chunk jobs queued before it at a higher priority, so it never
-// waits on a job that no thread will take.
+// Chunk jobs overtake the reading of further regions: a region is finished, and its memory
+// given back, before the next one is started. The job that gives a region its last chunk
+// result finishes the region on the spot, so no job ever waits for another.
 constexpr int regionReadPriority = 1;
-constexpr int regionFinishPriority = 2;
 constexpr int chunkPriority = 3;
 
 using ChunkResult = std::shared_ptr<ChunkRenderData>;
 using RegionResult = std::shared_ptr<RegionRenderData>;
-
-template <typename Value> std::future<Value> readyFuture(Value value) {
-    std::promise<Value> promise;
-    promise.set_value(std::move(value));
-    return promise.get_future();
-}
 
 // Bounds the number of regions being read, decoded and composed at the same time.
 class RegionGate {
@@ -86,6 +78,17 @@ void reportSkippedFile(Statistics& stats, const std::string& text) {
 
 } // namespace
 
+// The chunk results of one region in the order of its records, filled by its chunk jobs in
+// any order. The reading of the records counts as one more job to wait for.
+struct RegionChunkResults {
+    explicit RegionChunkResults(std::size_t records) : results(records) {}
+    std::vector<ChunkResult> results;
+    std::size_t used = 0;                   // records read, set before the reading counts down
+    std::atomic<std::size_t> unfinished = 1;
+    // True for the caller that brought the count to 0: it finishes the region.
+    bool countDown() { return unfinished.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+};
+
 // Held by the jobs of one region. When the last of them is done, the region leaves the gate
 // and its result (empty unless a job set one) goes to the picture.
 class RegionTicket {
@@ -131,63 +134,73 @@ std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
 }
 
 void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket) {
-    RegionChunks chunks(settings);
-    try {
-        if (settings->imageType == TinyRegion) {
-            RegionResult result;
+    if (settings->imageType == TinyRegion) {
+        RegionChunks chunks(settings);
+        RegionResult result;
+        try {
             stats.addTime(Statistics::Timer::RenderRegion,
                           timeIt([&] { result = chunks.renderRegion(region->x, region->z); }));
             firstAdvance.emit(region->chunkCount);
             chunksDrawn += region->chunkCount;
-            region->release();
-            ticket->result = std::move(result);
-            return;
+        } catch (const std::exception& error) {
+            logFailure(stats, "Region", coordinates(region->x, region->z), error);
         }
-        std::vector<std::future<ChunkResult>> chunkResults;
-        chunkResults.reserve(region->chunkCount);
-        for (const auto& entry : *region) {
-            if (!keepRunning()) break;
-            std::shared_ptr<ChunkData> record = region->readChunk(entry);
-            if (!record) {
-                stats.addFailure("Chunk not loaded");
-            } else if (settings->imageType == TinyChunk) {
-                Chunk unread;
-                unread.setX(record->x);
-                unread.setZ(record->z);
-                ChunkResult result;
-                stats.addTime(Statistics::Timer::Render,
-                              timeIt([&] { result = renderChunk(*settings, unread, pipeline); }));
-                chunkResults.push_back(readyFuture(result));
-                firstAdvance.emit(1);
-                ++chunksDrawn;
-            } else if (secondCount < pool.activeCount()) {
-                chunkResults.push_back(readyFuture(processChunk(*record)));
-            } else {
-                chunkResults.push_back(pool.submit(chunkPriority, [this, record] { return processChunk(*record); }));
-            }
-        }
-        if (keepRunning()) {
-            pool.submit(regionFinishPriority, [this, region, ticket, chunks = std::move(chunks),
-                                               chunkResults = std::move(chunkResults)]() mutable {
-                ticket->result = finishRegion(*region, chunks, chunkResults);
-            });
-        }
+        region->release();
+        ticket->result = std::move(result);
+        return;
+    }
+    std::size_t records = 0;
+    for ([[maybe_unused]] const auto& entry : *region) ++records;
+    auto results = std::make_shared<RegionChunkResults>(records);
+    try {
+        readChunks(*region, region, ticket, results);
     } catch (const std::exception& error) {
         logFailure(stats, "Region", coordinates(region->x, region->z), error);
     }
     region->release();
+    if (results->countDown()) ticket->result = finishRegion(*region, *results);
 }
 
-std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunks& chunks,
-                                                       std::vector<std::future<ChunkResult>>& chunkResults) {
-    for (auto& pending : chunkResults) {
-        try {
-            chunks.chunks.push_back(pending.get());
-        } catch (const std::exception& error) {
-            logFailure(stats, "Chunk", "of region " + coordinates(region.x, region.z), error);
+// Reads the region's records into chunk results: drawn here when the pool is busy enough,
+// else by chunk jobs, which count down `results` as they finish.
+void Worker::readChunks(AnvilRegion& records, const std::shared_ptr<AnvilRegion>& region,
+                        const std::shared_ptr<RegionTicket>& ticket, const std::shared_ptr<RegionChunkResults>& results) {
+    for (const auto& entry : records) {
+        if (!keepRunning()) break;
+        std::shared_ptr<ChunkData> record = records.readChunk(entry);
+        if (!record) {
+            stats.addFailure("Chunk not loaded");
+            continue;
+        }
+        ChunkResult& slot = results->results[results->used++];
+        if (settings->imageType == TinyChunk) {
+            Chunk unread;
+            unread.setX(record->x);
+            unread.setZ(record->z);
+            stats.addTime(Statistics::Timer::Render, timeIt([&] { slot = renderChunk(*settings, unread, pipeline); }));
+            firstAdvance.emit(1);
+            ++chunksDrawn;
+        } else if (secondCount < pool.activeCount()) {
+            slot = processChunk(*record);
+        } else {
+            results->unfinished.fetch_add(1, std::memory_order_relaxed);
+            pool.post(chunkPriority, [this, record, &slot, region, ticket, results] {
+                try {
+                    slot = processChunk(*record);
+                } catch (...) {
+                    // processChunk reports its own failures; the region is finished all the same.
+                }
+                if (results->countDown()) ticket->result = finishRegion(*region, *results);
+            });
         }
     }
+}
+
+std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunkResults& results) {
     if (!keepRunning()) return {};
+    RegionChunks chunks(settings);
+    chunks.chunks.assign(std::make_move_iterator(results.results.begin()),
+                         std::make_move_iterator(results.results.begin() + static_cast<std::ptrdiff_t>(results.used)));
     RegionResult result;
     try {
         stats.addTime(Statistics::Timer::RenderRegion,

@@ -16,7 +16,6 @@
 
 #include "render/WorkerBase.h"
 
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -31,6 +30,7 @@ struct RegionChunks;
 namespace anvil {
 
 class RegionTicket;
+struct RegionChunkResults;
 
 class Worker : public WorkerBase {
 public:
@@ -52,12 +52,15 @@ private:
     // and waits until every job is done.
     void submitRegions(const std::string& regionFolder, const std::vector<std::shared_ptr<AnvilRegion>>& regions,
                        WorldImageStream& image);
-    // Reads the region's chunk records and queues their chunk jobs and the region-finish
-    // job, which leaves the region's result in `ticket`. The ticket keeps the region counted
-    // as in flight, and hands its result to the picture, when every job of it is done.
+    // Reads the region's chunk records and queues their chunk jobs; whichever of them ends
+    // last finishes the region and leaves its result in `ticket`. The ticket keeps the
+    // region counted as in flight, and hands its result to the picture, when every job of
+    // it is done.
     void processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket);
-    std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunks& chunks,
-                                                   std::vector<std::future<std::shared_ptr<ChunkRenderData>>>& results);
+    void readChunks(AnvilRegion& records, const std::shared_ptr<AnvilRegion>& region,
+                    const std::shared_ptr<RegionTicket>& ticket, const std::shared_ptr<RegionChunkResults>& results);
+    // Composes the region from its chunk results, once the last of them is in.
+    std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunkResults& results);
 };
 
 } // namespace anvil

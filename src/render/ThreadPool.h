@@ -48,6 +48,11 @@ public:
         return result;
     }
 
+    // Queues `job` with no future: for jobs that hand on their results themselves. A
+    // promise costs a system call when its value is set, which per chunk adds up. An
+    // exception the job throws is logged.
+    void post(int priority, std::function<void()> job) { push(priority, std::move(job)); }
+
     // Blocks until the queue is empty and no job is running.
     void waitIdle();
     // The number of jobs being run right now.
