@@ -1,9 +1,9 @@
 #pragma once
 // The decoding stages of one chunk record, each timed and its failures counted in the
 // run's statistics: decompress ("Decompress"; "Type" for an unknown compression,
-// "Compression" for a payload that inflates to nothing), probe the format version
-// ("PreParse") and decode with the visitor of that version ("Parse"; an NBT failure in
-// either parse counts under "Parse" and keeps the parser's error text).
+// "Compression" for a payload that inflates to nothing) and decode the NBT, probing the
+// format version on the way (see anvil::decodeChunk; "Parse", where an NBT failure counts
+// too, keeping the parser's error text).
 
 #include "chunk/Chunk.h"
 #include "render/Statistics.h"

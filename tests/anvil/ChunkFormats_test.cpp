@@ -132,6 +132,59 @@ TEST(ChunkFormats, ProbeReadsTheFormatVersion) {
     }
 }
 
+// decodeChunk reads records of the current layout in one pass. Whatever the order of the
+// root's tags, and for older layouts too, it must give the chunk that the probe pass
+// followed by the format visitor's pass gives.
+TEST(ChunkFormats, OnePassGivesTheChunkOfProbeAndFormatPasses) {
+    const auto entries = everyCell(3);
+    const std::vector<std::string> names{"minecraft:stone", "minecraft:dirt", "minecraft:water"};
+    const auto words = pack(entries, 4, false);
+    const NbtNode sections = sectionList({blockStatesSection(-4, names, words), blockStatesSection(2, {"minecraft:air"}, {})});
+    const NbtNode heightmaps =
+        nbtCompound({{"WORLD_SURFACE", nbtLongArray(pack(std::vector<std::uint16_t>(256, 70), 9, false))}});
+    const NbtNode oldSections = sectionList({namedSection(1, names, pack(entries, 4, true))});
+    struct Case {
+        const char* name;
+        NbtNode root;
+    };
+    const Case cases[] = {
+        {"version after the sections, as servers write",
+         nbtCompound({{"xPos", nbtInt(-3)}, {"yPos", nbtInt(-4)}, {"sections", sections}, {"DataVersion", nbtInt(4790)},
+                      {"Heightmaps", heightmaps}, {"zPos", nbtInt(9)}})},
+        {"version first", nbtCompound({{"DataVersion", nbtInt(3955)}, {"sections", sections}, {"Heightmaps", heightmaps}})},
+        {"no version", nbtCompound({{"sections", sections}})},
+        {"sections at the root of an older version", nbtCompound({{"sections", sections}, {"DataVersion", nbtInt(2730)}})},
+        {"1.16 under Level, version after it",
+         nbtCompound({{"Level", nbtCompound({{"Sections", oldSections}, {"xPos", nbtInt(1)}})}, {"DataVersion", nbtInt(2730)}})},
+        {"1.13 under Level, version first", levelChunk(1631, {{"Sections", oldSections}})},
+        {"1.18 snapshot under Level", levelChunk(2840, {{"Sections", sectionList({blockStatesSection(-4, names, words)})},
+                                                        {"Heightmaps", heightmaps}})},
+        {"sections before a Level", nbtCompound({{"sections", sections}, {"Level", nbtCompound({{"V", nbtByte(1)}})}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = encodeNbt(c.root);
+        Chunk twoPasses;
+        NBT::Parser parser;
+        anvil::V probe(twoPasses);
+        ASSERT_GT(parser.parse(bytes, probe, NBT::Endian::Big), 0);
+        ASSERT_GT(parser.parse(bytes, *anvil::makeFormatVisitor(twoPasses), NBT::Endian::Big), 0);
+        const Chunk onePass = decode(c.root);
+        EXPECT_EQ(onePass.dataVersion(), twoPasses.dataVersion());
+        EXPECT_EQ(onePass.paletteKind(), twoPasses.paletteKind());
+        EXPECT_EQ(onePass.names(), twoPasses.names());
+        EXPECT_EQ(onePass.ids(), twoPasses.ids());
+        EXPECT_EQ(onePass.heightMap(), twoPasses.heightMap());
+        EXPECT_EQ(std::pair(onePass.x(), onePass.z()), std::pair(twoPasses.x(), twoPasses.z()));
+        ASSERT_EQ(std::pair(onePass.minY(), onePass.maxY()), std::pair(twoPasses.minY(), twoPasses.maxY()));
+        ASSERT_EQ(onePass.sections().size(), twoPasses.sections().size());
+        std::size_t differ = 0;
+        for (int y = onePass.minY(); y <= onePass.maxY() && onePass.minY() <= onePass.maxY(); ++y)
+            for (int i = 0; i < 256; ++i) differ += onePass.getBlock(i % 16, y, i / 16) != twoPasses.getBlock(i % 16, y, i / 16);
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 TEST(ChunkFormats, NumericValuesCombineBlocksAddAndData) {
     std::vector<std::int8_t> blocks(4096, 1), add(2048, 0), data(2048, 0);
     blocks[0] = static_cast<std::int8_t>(200);

@@ -13,6 +13,34 @@ constexpr std::int32_t firstNamePaletteVersion = 1444;
 constexpr std::int32_t firstNonSpanningVersion = 2566;
 constexpr std::int32_t firstBlockStatesVersion = 2834;
 
+// The first pass of decodeChunk: V18 fills the chunk, and a probe on a chunk of its own is
+// shown the tags the probe pass would see, the root's. From a "Level" in the root on,
+// which only records of older layouts (and of the early 1.18 snapshots) have, it only probes:
+// the probe then sees what it would have seen in a pass of its own.
+class CurrentLayoutFirst final : public V18 {
+public:
+    explicit CurrentLayoutFirst(Chunk& chunk) : V18(chunk), probe(probeChunk) {}
+
+    bool visit(const NBT::Tag& tag) override {
+        if (probing) return probe.visit(tag);
+        if (depth == 1 && tag.isNamed("Level")) probing = true;
+        if (depth <= 1) {
+            bool probeSkips = probe.visit(tag);
+            if (probing) return probeSkips;
+        }
+        return V18::visit(tag);
+    }
+    bool visit(const NBT::Value& element) override { return probing ? probe.visit(element) : V18::visit(element); }
+
+    bool metLevel() const { return probing; }
+    const Chunk& probed() const { return probeChunk; }
+
+private:
+    Chunk probeChunk;
+    V probe;
+    bool probing = false;
+};
+
 }  // namespace
 
 std::shared_ptr<V> makeFormatVisitor(Chunk& chunk) {
@@ -23,14 +51,24 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk) {
     return std::make_shared<V18>(chunk);
 }
 
-bool decodeChunk(VectorView record, Chunk& chunk, std::string& error) {
+bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight) {
     NBT::Parser parser;
-    V probe(chunk);
-    if (parser.parse(record, probe, NBT::Endian::Big) < 1) {
+    CurrentLayoutFirst first(chunk);
+    if (!keepLight) first.skipLight();
+    if (parser.parse(record, first, NBT::Endian::Big) < 1) {
         error = parser.error;
         return false;
     }
+    const Chunk& probed = first.probed();
+    if (!first.metLevel() && probed.dataVersion() >= firstBlockStatesVersion) {
+        chunk.setDataVersion(probed.dataVersion());
+        return true;
+    }
+    chunk = Chunk{};
+    chunk.setDataVersion(probed.dataVersion());
+    chunk.setPaletteKind(probed.paletteKind());
     const std::shared_ptr<V> format = makeFormatVisitor(chunk);
+    if (!keepLight) format->skipLight();
     if (parser.parse(record, *format, NBT::Endian::Big) < 1) {
         error = parser.error;
         return false;

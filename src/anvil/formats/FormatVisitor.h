@@ -1,6 +1,7 @@
 #pragma once
 // Chooses the visitor for a chunk record's layout by the format version that the probe
-// (anvil::V) found, and runs both passes over a record.
+// (anvil::V) found, and decodes a record: in one pass when it has the current layout,
+// else in two (see decodeChunk).
 //
 //   version below 1444 (also none at all)  V3   numeric block ids
 //   1444 (17w47a, 1.13) to 2565            V13  name palettes, entries span longs
@@ -20,8 +21,13 @@ namespace anvil {
 // One visitor per chunk: it keeps the chunk's palette lookups.
 std::shared_ptr<V> makeFormatVisitor(Chunk& chunk);
 
-// Probe, then format pass, over the inflated record (big-endian NBT). False, with the
-// parser's failure in `error`, when either pass fails; the chunk is then incomplete.
-bool decodeChunk(VectorView record, Chunk& chunk, std::string& error);
+// Decodes the inflated record (big-endian NBT) into `chunk`, which must be fresh. The
+// first pass reads it as the current layout (V18) while the probe notes the version from
+// the tags it would see; a record of that layout is then done. In a record with "Level"
+// the first pass only probes from that tag on, and a record of an older layout is read
+// again, into a fresh chunk, by its own visitor. False, with the parser's failure in
+// `error`, when a pass fails; the chunk is then incomplete. With `keepLight` false the
+// light arrays are left out (see V::skipLight).
+bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight = true);
 
 }  // namespace anvil

@@ -1,8 +1,9 @@
 #pragma once
-// Java chunk records are decoded in two passes over the same NBT bytes. The first, the
-// probe `V`, only reads the format version ("DataVersion", or "V" in records older than
-// 1.9) and skips everything else; makeFormatVisitor then picks the visitor that knows the
-// layout of that version (V3, V13, V16, V18), which fills the Chunk in the second pass.
+// The probe `V` only reads a chunk record's format version ("DataVersion", or "V" in
+// records older than 1.9) and skips everything else; makeFormatVisitor then picks the
+// visitor that knows the layout of that version (V3, V13, V16, V18), which fills the
+// Chunk. Records of the current layout are read by V18 while the probe looks on, in one
+// pass over the NBT bytes; older ones in two (see decodeChunk in FormatVisitor.h).
 //
 // V is also the base of the format visitors: they share the chunk being filled, the
 // section being built, with its light arrays, and the count of open compounds.
