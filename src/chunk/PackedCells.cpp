@@ -1,5 +1,7 @@
 #include "chunk/PackedCells.h"
 
+#include "common/ByteOrder.h"
+
 #include <algorithm>
 
 namespace chunk {
@@ -7,13 +9,22 @@ namespace chunk {
 namespace {
 
 template <typename Emit>
-std::size_t unpackIn(const PackedCells& packed, std::size_t capacity, Emit emit) {
+std::size_t unpackWords(const PackedCells& packed, const std::vector<std::int64_t>& words, std::size_t capacity,
+                        Emit emit) {
     switch (packed.packing) {
-    case Packing::Spanning: return unpackEntries<Packing::Spanning>(packed.words, packed.bits, capacity, emit);
-    case Packing::HalfWord: return unpackEntries<Packing::HalfWord>(packed.words, packed.bits, capacity, emit);
+    case Packing::Spanning: return unpackEntries<Packing::Spanning>(words, packed.bits, capacity, emit);
+    case Packing::HalfWord: return unpackEntries<Packing::HalfWord>(words, packed.bits, capacity, emit);
     case Packing::NonSpanning: break;
     }
-    return unpackEntries<Packing::NonSpanning>(packed.words, packed.bits, capacity, emit);
+    return unpackEntries<Packing::NonSpanning>(words, packed.bits, capacity, emit);
+}
+
+template <typename Emit> std::size_t unpackIn(const PackedCells& packed, std::size_t capacity, Emit emit) {
+    if (!packed.wordsReversed) return unpackWords(packed, packed.words, capacity, emit);
+    std::vector<std::int64_t> words(packed.words.size());
+    std::transform(packed.words.begin(), packed.words.end(), words.begin(),
+                   [](std::int64_t word) { return reverseBytes(word); });
+    return unpackWords(packed, words, capacity, emit);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ struct PackedCells {
     std::vector<std::uint32_t> translation;
     unsigned bits = 0;
     Packing packing = Packing::NonSpanning;
+    // The words' bytes are in the other order than the host's, as the stream stored them:
+    // they are put right when the cells are unpacked, for the few sections ever read.
+    bool wordsReversed = false;
 
     // The translation's length for a palette of `paletteSize` entries at width `bits`: a
     // slot for every index up to 12 bits wide, else one past the palette.

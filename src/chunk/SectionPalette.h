@@ -30,7 +30,8 @@ public:
     // The section's packed palette indices with this palette's translation, to be unpacked
     // when first read. Cells the array does not reach get the first palette entry; indices
     // beyond the palette get Chunk::noPaletteEntry.
-    std::shared_ptr<const PackedCells> pack(std::vector<std::int64_t> words, Packing packing);
+    // `wordsReversed`: the words' bytes are in the other order than the host's (see PackedCells).
+    std::shared_ptr<const PackedCells> pack(std::vector<std::int64_t> words, Packing packing, bool wordsReversed = false);
     // The cell of every block of a section whose palette has one entry (such palettes
     // store no indices).
     BlockCell singleCell();

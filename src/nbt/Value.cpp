@@ -11,6 +11,14 @@ std::vector<std::uint8_t> Value::copyBytes() const {
     return {bytes.begin(), bytes.end()};
 }
 
+const std::vector<std::int64_t>& Value::storedLongs(bool& reversed) const {
+    static const std::vector<std::int64_t> empty;
+    reversed = false;
+    if (!data || !is(TagType::LongArray)) return empty;
+    reversed = !data->converted && (endian == Endian::Big) != (std::endian::native == std::endian::big);
+    return data->longs;
+}
+
 void Value::putArrayInHostOrder() const {
     if (data->converted) return;
     data->converted = true;

@@ -43,6 +43,10 @@ struct Value {
     }
 
     std::vector<std::uint8_t> copyBytes() const;
+    // A long array as the stream stores it, not put into host order; `reversed` says
+    // whether the bytes of its numbers are in the other order than the host's. For callers
+    // that keep the array and convert only the numbers they come to read.
+    const std::vector<std::int64_t>& storedLongs(bool& reversed) const;
 
 private:
     template <typename T> T numberAs() const;

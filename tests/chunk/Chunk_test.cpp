@@ -1,8 +1,10 @@
 #include "chunk/Chunk.h"
 #include "chunk/SectionPalette.h"
+#include "common/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <memory>
@@ -156,6 +158,14 @@ TEST(Chunk, PackedSectionsUnpackWhenFirstRead) {
     ChunkSection expanded = section;  // still packed: the copy was taken before the read
     expanded.expand();
     EXPECT_EQ(expanded.cells, kept.cells);
+
+    // The same words with their bytes reversed, as a big-endian stream holds them.
+    std::vector<std::int64_t> reversedWords(words.size());
+    std::transform(words.begin(), words.end(), reversedWords.begin(), [](std::int64_t w) { return reverseBytes(w); });
+    ChunkSection stored;
+    stored.packed = palette.pack(reversedWords, chunk::Packing::NonSpanning, true);
+    stored.expand();
+    EXPECT_EQ(stored.cells, kept.cells);
 }
 
 // Every name joins the chunk's palette once, and later sections find it there, however many

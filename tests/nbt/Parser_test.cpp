@@ -1,9 +1,11 @@
 #include "nbt/Parser.h"
 
+#include "common/ByteOrder.h"
 #include "support/NbtBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,6 +124,29 @@ TEST_P(BothByteOrders, ArrayOrderIsFixedOnceAndSharedByCopies) {
     EXPECT_EQ(kept[0].get<std::vector<std::int32_t>>(), expected);
     EXPECT_EQ(kept[0].get<std::vector<std::int32_t>>(), expected);
     EXPECT_EQ(copy.get<std::vector<std::int32_t>>(), expected);
+}
+
+// storedLongs hands out a long array as stored and says whether its bytes still need
+// reversing; once get() has put the array into host order, they do not.
+TEST_P(BothByteOrders, StoredLongsSayWhetherTheirBytesAreReversed) {
+    const std::vector<std::int64_t> longs{0x0102030405060708LL, -2};
+    auto bytes = encodeNbt(nbtCompound({{"longs", nbtLongArray(longs)}, {"int", nbtInt(3)}}), GetParam());
+    std::vector<NBT::Tag> kept;
+    Parser parser;
+    parser.parse(bytes, [&](const NBT::Tag& tag) {
+        if (!tag.name.empty() && !tag.is(TagType::End)) kept.push_back(tag);
+        return false;
+    }, {}, GetParam());
+    ASSERT_EQ(kept.size(), 2u);
+    bool reversed = false;
+    std::vector<std::int64_t> stored = kept[0].storedLongs(reversed);
+    EXPECT_EQ(reversed, (GetParam() == Endian::Big) != (std::endian::native == std::endian::big));
+    for (auto& word : stored) word = reversed ? reverseBytes(word) : word;
+    EXPECT_EQ(stored, longs);
+    kept[0].get<std::vector<std::int64_t>>();
+    EXPECT_EQ(kept[0].storedLongs(reversed), longs);
+    EXPECT_FALSE(reversed);
+    EXPECT_TRUE(kept[1].storedLongs(reversed).empty()) << "not a long array";
 }
 
 TEST(NbtParser, KeptCopiesSurviveLaterTags) {

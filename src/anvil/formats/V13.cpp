@@ -58,7 +58,9 @@ bool V13::visitSection(const NBT::Tag& tag) {
 // A section without palette or indices holds only light and is not added.
 void V13::finishSection() {
     if (sectionPalette.size() > 0 && haveStates) {
-        setPacked(sectionPalette.pack(states.get<std::vector<std::int64_t>>(), packing));
+        bool reversed = false;
+        const auto& words = states.storedLongs(reversed);
+        setPacked(sectionPalette.pack(words, packing, reversed));
         addSection();
     }
     endSection();

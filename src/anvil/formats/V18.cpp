@@ -90,7 +90,10 @@ void V18::finishSection() {
         setUniform(sectionPalette.singleCell());
         addSection();
     } else if (sectionPalette.size() > 1) {
-        setPacked(sectionPalette.pack(states.get<std::vector<std::int64_t>>(), chunk::Packing::NonSpanning));
+        // Most sections are never read: their words keep the stream's byte order until then.
+        bool reversed = false;
+        const auto& words = states.storedLongs(reversed);
+        setPacked(sectionPalette.pack(words, chunk::Packing::NonSpanning, reversed));
         addSection();
     }
     endSection();
