@@ -168,7 +168,7 @@ public:
     // Where the next zero run worth coding directly starts at or after `at`, or the band's end.
     std::size_t nextLong(std::size_t at) const {
         while (at < band.size()) {
-            std::size_t zero = firstZero(at);
+            std::size_t zero = nextCandidate(at);
             if (zero >= band.size()) break;
             std::size_t run = length(zero);
             if (run >= shortestZeroRun) return zero;
@@ -185,15 +185,27 @@ private:
                                     [at](const Piece& piece) { return piece.offset + piece.length <= at; });
     }
 
-    // The first zero byte at or after `at`: stored in a piece, or the first one after it.
-    std::size_t firstZero(std::size_t at) const {
+    // Where the first zero run at or after `at` that may be long starts: one holding 8
+    // zero bytes on the 8-byte grid from `at`, or reaching the end of its piece (the
+    // unstored zeros after it continue it). The runs passed over are shorter than 16
+    // bytes, and pixels hold many such zeros: looking at each would cost more than the
+    // words read here.
+    std::size_t nextCandidate(std::size_t at) const {
         auto piece = pieceEndingAfter(at);
         if (piece == pieces.end() || at < piece->offset) return at;
         const std::uint8_t* data = band.data(*piece);
-        std::size_t local = at - piece->offset;
-        const void* zero = std::memchr(data + local, 0, piece->length - local);
-        if (zero == nullptr) return piece->offset + piece->length;
-        return piece->offset + static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - data);
+        const std::size_t begin = at - piece->offset;
+        const std::size_t end = piece->length;
+        std::size_t block = begin;
+        for (; block + 8 <= end; block += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + block, 8);
+            if (word == 0) break;
+        }
+        // Fewer than 8 zeros before the block, fewer than 16 at the end of the piece.
+        std::size_t zero = block + 8 <= end ? block : end;
+        while (zero > begin && data[zero - 1] == 0) --zero;
+        return piece->offset + zero;
     }
 
     const BandBytes& band;

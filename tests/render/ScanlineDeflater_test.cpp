@@ -53,6 +53,7 @@ TEST(ScanlineDeflater, JoinedBandsInflateToTheOriginalBytes) {
         {"data reaching back across a zero run", {{3000, -1000, 3000}, {3000, -1000, 3000}}},
         {"many bands", {{10}, {-700}, {2000, -2000}, {1}, {-513, 9}}},
         {"short zero runs left to zlib", {{50, -511, 50, -3, 50}}},
+        {"zero runs of 7 to 17 bytes off the 8-byte grid", {{3, -15, 5, -16, 6, -17, 7, -8, 1, -7, 2, -600, 1}}},
     };
     unsigned seed = 1;
     for (const auto& c : cases) {
@@ -103,6 +104,7 @@ TEST(ScanlineDeflater, ABandGivenInPiecesDeflatesAsTheSameBandHeldWhole) {
         {"pieces far apart", 100000, {{2000, 3000}, {40000, 100}, {90000, 10000}}},
         {"gaps around the shortest skipped run", 20000, {{0, 100}, {611, 100}, {1223, 100}, {1834, 50}}},
         {"a short gap before the first piece and after the last", 5000, {{7, 1000}, {4000, 990}}},
+        {"pieces ending in a few zeros", 20000, {{0, 1003}, {1600, 1609}, {4000, 1}}},
         {"one byte pieces one row apart", 50000, {{1, 1}, {4097, 1}, {8193, 1}, {12289, 1}}},
         {"the whole band", 8000, {{0, 8000}}},
     };
