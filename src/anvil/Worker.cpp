@@ -153,7 +153,7 @@ void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<
     for ([[maybe_unused]] const auto& entry : *region) ++records;
     auto results = std::make_shared<RegionChunkResults>(records);
     try {
-        readChunks(*region, region, ticket, results);
+        readChunks(region, ticket, results);
     } catch (const std::exception& error) {
         logFailure(stats, "Region", coordinates(region->x, region->z), error);
     }
@@ -163,11 +163,12 @@ void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<
 
 // Reads the region's records into chunk results: drawn here when the pool is busy enough,
 // else by chunk jobs, which count down `results` as they finish.
-void Worker::readChunks(AnvilRegion& records, const std::shared_ptr<AnvilRegion>& region,
-                        const std::shared_ptr<RegionTicket>& ticket, const std::shared_ptr<RegionChunkResults>& results) {
-    for (const auto& entry : records) {
-        if (!keepRunning()) break;
-        std::shared_ptr<ChunkData> record = records.readChunk(entry);
+void Worker::readChunks(const std::shared_ptr<AnvilRegion>& region, const std::shared_ptr<RegionTicket>& ticket,
+                        const std::shared_ptr<RegionChunkResults>& results) {
+    for (const auto& entry : *region) {
+        // The entries were counted before, and a region keeps them while it is held.
+        if (!keepRunning() || results->used == results->results.size()) break;
+        std::shared_ptr<ChunkData> record = region->readChunk(entry);
         if (!record) {
             stats.addFailure("Chunk not loaded");
             continue;

@@ -57,8 +57,8 @@ private:
     // region counted as in flight, and hands its result to the picture, when every job of
     // it is done.
     void processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket);
-    void readChunks(AnvilRegion& records, const std::shared_ptr<AnvilRegion>& region,
-                    const std::shared_ptr<RegionTicket>& ticket, const std::shared_ptr<RegionChunkResults>& results);
+    void readChunks(const std::shared_ptr<AnvilRegion>& region, const std::shared_ptr<RegionTicket>& ticket,
+                    const std::shared_ptr<RegionChunkResults>& results);
     // Composes the region from its chunk results, once the last of them is in.
     std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunkResults& results);
 };
