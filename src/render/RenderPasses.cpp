@@ -30,11 +30,15 @@ std::int32_t blockCoordinate(float value) {
     return static_cast<std::int32_t>(std::clamp(value, -1073741824.0f, 1073741824.0f));
 }
 
-RGBA colorOfBlock(const RenderPassData& data, float y) {
-    const BlockCell& cell = data.chunk.getBlock(blockCoordinate(data.position.x), blockCoordinate(y),
-                                                blockCoordinate(data.position.z));
+// The pass colour of a cell's palette entry; cells naming no entry are transparent.
+RGBA colorOfCell(const RenderPassData& data, const BlockCell& cell) {
     std::uint16_t index = cell.block();
     return index < data.passColors.size() ? data.passColors[index] : RGBA{};
+}
+
+RGBA colorOfBlock(const RenderPassData& data, float y) {
+    return colorOfCell(data, data.chunk.getBlock(blockCoordinate(data.position.x), blockCoordinate(y),
+                                                 blockCoordinate(data.position.z)));
 }
 
 void stepDown(RenderPassData& data) { data.position.y -= 1.0f; }
@@ -53,8 +57,7 @@ public:
             sectionIndex = y >> 4;
             looked = true;
         }
-        std::uint16_t index = section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)).block() : BlockCell{}.block();
-        return index < data.passColors.size() ? data.passColors[index] : RGBA{};
+        return colorOfCell(data, section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)) : BlockCell{});
     }
 
 private:

@@ -39,8 +39,8 @@ public:
     // `count` zero bits, whole bytes of them at once.
     void zeroBits(std::size_t count) {
         std::size_t toByte = static_cast<std::size_t>((8 - used) % 8);
-        if (count < toByte + 8) {
-            for (; count > 0; count -= std::min<std::size_t>(count, 8)) bits(0, static_cast<int>(std::min<std::size_t>(count, 8)));
+        if (count <= toByte) {
+            bits(0, static_cast<int>(count));
             return;
         }
         bits(0, static_cast<int>(toByte));
