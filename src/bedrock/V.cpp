@@ -13,6 +13,10 @@ bool hasTrailer(std::size_t length) { return length == 17 || length == 18 || len
 
 } // namespace
 
+void V::fail(const ChunkKey& key, std::string text) {
+    failures.push_back({world->name, glm::ivec2(key.x, key.z), std::move(text)});
+}
+
 void V::visit(const std::vector<std::uint8_t>& key, VectorView value) {
     VectorView userKey(key);
     if (hasTrailer(key.size())) userKey = userKey.slice(0, key.size() - LevelDB::internalKeyTrailerSize);
@@ -26,12 +30,12 @@ void V::visitRecord(VectorView userKey, VectorView value) {
     switch (key.tag) {
     case Data3DTag:
     case Data2DTag:
-        if (!world->decodeHeightRecord(key, value)) ++failures["Height record too short"];
+        if (!world->decodeHeightRecord(key, value)) fail(key, "Height record too short");
         break;
     case SubChunkPrefixTag: {
         std::string error;
         NameDictionary& dictionary = chunkPalettes[glm::ivec2(key.x, key.z)];
-        if (!world->decodeSubChunk(dictionary, key, value, variants, error)) ++failures[error];
+        if (!world->decodeSubChunk(dictionary, key, value, variants, error)) fail(key, std::move(error));
         break;
     }
     default: break;

@@ -12,12 +12,13 @@
 #include "leveldb/Reader.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace bedrock {
+
+struct ChunkKey;
 
 class V : public LevelDB::Visitor {
 public:
@@ -33,8 +34,11 @@ public:
     World* world;
     const BlockVariants* variants;
     std::unordered_map<glm::ivec2, NameDictionary, CoordinateHash> chunkPalettes;
-    // Records that could not be decoded, by reason.
-    std::map<std::string, int> failures;
+    // Records that could not be decoded, in the order met.
+    std::vector<RecordFailure> failures;
+
+private:
+    void fail(const ChunkKey& key, std::string text);
 };
 
 } // namespace bedrock

@@ -1,5 +1,7 @@
 #include "bedrock/Worker.h"
 
+#include "bedrock/ChunkKey.h"
+#include "bedrock/ChunkRanges.h"
 #include "bedrock/V.h"
 #include "leveldb/LevelDirectory.h"
 #include "leveldb/LevelReader.h"
@@ -14,14 +16,14 @@
 #include <spdlog/spdlog.h>
 
 #include <deque>
+#include <map>
 
 namespace bedrock {
 
 namespace {
 
-// Noting jobs all finish before the loads start; loads run before merges, and each merge
-// after those queued before it, so a merge only ever waits for jobs already taken.
-constexpr int notePriority = 2;
+// Loads run before merges, and each merge after those queued before it, so a merge only
+// ever waits for jobs already taken.
 constexpr int loadPriority = 1;
 constexpr int firstMergePriority = 0;
 constexpr int regionPriority = 1;
@@ -56,6 +58,17 @@ groupIntoRegions(const World& world) {
     return groups;
 }
 
+LevelDB::BlockFilter blockFilterOf(const ChunkRanges& ranges) {
+    return [&ranges](VectorView lowest, VectorView highest) { return ranges.mayHold(lowest, highest); };
+}
+
+std::vector<std::uint8_t> readLogImage(LevelDirectory& directory) {
+    std::shared_ptr<LevelFile> log = directory.openLogFile();
+    std::vector<std::uint8_t> image = log->readAll();
+    log->closeOrDefer();
+    return image;
+}
+
 } // namespace
 
 Worker::Worker(std::atomic<bool>* running, const Options& options) : WorkerBase(running, options) {
@@ -63,19 +76,11 @@ Worker::Worker(std::atomic<bool>* running, const Options& options) : WorkerBase(
     if (!variants.load(path)) spdlog::warn("Old Bedrock block names keep their family's colour: {}", variants.error);
 }
 
-bool Worker::readWorld(World& world, LevelDB::Reader& reader, const std::vector<std::uint8_t>& image,
-                       LevelDB::SourceId source, const RecordIndex& index) {
+bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read) {
     V visitor(&world, variants.empty() ? nullptr : &variants);
     std::int64_t status = 0;
-    stats.addTime(Statistics::Timer::Parse, timeIt([&] {
-        status = LevelDB::readCurrentEntries(reader, image, source, index.versions, [&](const LevelDB::Entry& entry) {
-            visitor.visitRecord(entry.userKey, entry.value);
-        });
-    }));
-    for (const auto& [text, count] : visitor.failures) {
-        spdlog::error("{}: {} record(s) not decoded: {}", world.name, count, text);
-        for (int i = 0; i < count; ++i) stats.addFailure("Sub-chunk not decoded: " + text);
-    }
+    stats.addTime(Statistics::Timer::Parse, timeIt([&] { status = read(visitor); }));
+    world.failures.insert(world.failures.end(), visitor.failures.begin(), visitor.failures.end());
     if (status >= 0) return true;
     spdlog::error("{}: {}", world.name, reader.error);
     stats.addFailure(reader.error);
@@ -83,38 +88,86 @@ bool Worker::readWorld(World& world, LevelDB::Reader& reader, const std::vector<
     return false;
 }
 
-void Worker::renderLoaded(World& world, const PositionSet& keep) {
+bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
+    LevelDB::LevelReader reader;
+    return readWorld(world, reader, [&](V& visitor) {
+        return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
+            ChunkKey key;
+            if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
+            touched.add(glm::ivec2(key.x, key.z));
+            if (touched.firstVersion(entry) && entry.kind == LevelDB::EntryKind::Value)
+                visitor.visitRecord(entry.userKey, entry.value);
+        });
+    });
+}
+
+// The log holds its versions in write order, so it is read twice: once to find the newest
+// version of each key, once to decode those.
+bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched) {
+    LevelDB::LogReader reader;
+    LevelDB::NewestVersions newest;
+    reader.readEntries(image, [&](const LevelDB::Entry& entry) {
+        ChunkKey key;
+        if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
+        touched.add(glm::ivec2(key.x, key.z));
+        newest.note(entry, source);
+    });
+    return readWorld(world, reader, [&](V& visitor) {
+        return LevelDB::readCurrentEntries(reader, image, source, newest, [&](const LevelDB::Entry& entry) {
+            visitor.visitRecord(entry.userKey, entry.value);
+        });
+    });
+}
+
+void Worker::renderLoaded(World& world) {
     stats.addTime(Statistics::Timer::Render, timeIt([&] {
-        world.renderChunks(
-            [this](const Chunk& chunk) {
-                auto result = renderChunk(*settings, chunk, pipeline);
-                if (result->imageFailed) stats.addFailure(imageNotWrittenText);
-                return result;
-            },
-            keep);
+        world.renderChunks([this](const Chunk& chunk) {
+            auto result = renderChunk(*settings, chunk, pipeline);
+            if (result->imageFailed) stats.addFailure(imageNotWrittenText);
+            return result;
+        });
     }));
 }
 
-std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source,
-                                         const RecordIndex& index) {
+std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source) {
     auto world = std::make_shared<World>(file->name, dimension);
+    FileChunks& touched = fileChunks[source];
     try {
         std::vector<std::uint8_t> image = file->readAll();
         file->release();
-        LevelDB::LevelReader reader;
-        if (!readWorld(*world, reader, image, source, index)) {
+        const bool read = readTable(*world, image, touched);
+        touched.finish();
+        if (!read) {
             // A damaged file contributes nothing rather than half-read chunks.
+            touched.failed = true;
             world->chunks.clear();
             return world;
         }
         image = {};
         firstAdvance.emit(1);
-        renderLoaded(*world, index.splitChunks);
+        renderLoaded(*world);
     } catch (const std::exception& error) {
         file->release();
+        touched.failed = true;
+        world->chunks.clear();
         logFailure(stats, "Load", file->name, error);
     }
     return world;
+}
+
+void Worker::loadLog(LevelDirectory& directory, World& world) {
+    const LevelDB::SourceId source = LevelDB::logSource(directory);
+    const std::vector<std::uint8_t> image = readLogImage(directory);
+    FileChunks& touched = fileChunks[source];
+    const bool read = readLog(world, image, source, touched);
+    touched.finish();
+    if (!read) {
+        touched.failed = true;
+        world.chunks.clear();
+        return;
+    }
+    if (!directory.logName.empty()) firstAdvance.emit(1);
+    renderLoaded(world);
 }
 
 std::shared_ptr<World> Worker::mergeWorlds(WorldFuture a, WorldFuture b) {
@@ -139,36 +192,6 @@ std::shared_ptr<RegionRenderData> Worker::processRegion(glm::ivec2 region,
     return result;
 }
 
-RecordIndex Worker::indexRecords(LevelDirectory& directory, int dimension) {
-    RecordIndex index;
-    stats.addTime(Statistics::Timer::PreParse, timeIt([&] {
-        std::vector<std::future<NotedRecords>> noted;
-        for (const auto& file : directory) {
-            file->hold();
-            noted.push_back(pool.submit(notePriority, [file, dimension] {
-                std::vector<std::uint8_t> image = file->readAll();
-                file->release();
-                NotedRecords records;
-                LevelDB::LevelReader reader;
-                noteDrawnRecords(reader, image, dimension, records);
-                return records;
-            }));
-        }
-        NotedRecords logRecords;
-        {
-            std::shared_ptr<LevelFile> log = directory.openLogFile();
-            LevelDB::LogReader reader;
-            noteDrawnRecords(reader, log->readAll(), dimension, logRecords);
-            log->closeOrDefer();
-        }
-        LevelDB::SourceId source = 0;
-        for (auto& records : noted) index.add(records.get(), source++);
-        index.add(logRecords, LevelDB::logSource(directory));
-        index.findSplitChunks();
-    }));
-    return index;
-}
-
 void Worker::run(const std::string& worldPath, const std::string& outputPath, int dimension) {
     running->store(true);
     chunksDrawn = 0;
@@ -188,16 +211,15 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     const bool hasLog = !directory.logName.empty();
     firstCount = static_cast<int>(directory.tableCount()) + (hasLog ? 1 : 0);
     firstTotal.emit(firstCount);
-    // Shared with the load jobs, which may outlive this call when it throws.
-    auto index = std::make_shared<const RecordIndex>(indexRecords(directory, dimension));
+    fileChunks.assign(directory.tableCount() + 1, FileChunks());
 
     std::deque<WorldFuture> pending;
     LevelDB::SourceId source = 0;
     for (const auto& file : directory) {
         if (!keepRunning()) break;
         file->hold();
-        pending.push_back(pool.submit(loadPriority, [this, file, dimension, source, index] {
-            return loadWorld(file, dimension, source, *index);
+        pending.push_back(pool.submit(loadPriority, [this, file, dimension, source] {
+            return loadWorld(file, dimension, source);
         }));
         ++source;
     }
@@ -209,29 +231,119 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
         pending.push_back(pool.submit(priority, [this, a, b] { return mergeWorlds(std::move(*a), std::move(*b)); }));
     }
 
-    auto logWorld = std::make_shared<World>(directory.logName, dimension);
-    {
-        std::shared_ptr<LevelFile> log = directory.openLogFile();
-        std::vector<std::uint8_t> image = log->readAll();
-        log->closeOrDefer();
-        LevelDB::LogReader reader;
-        if (readWorld(*logWorld, reader, image, LevelDB::logSource(directory), *index)) {
-            if (hasLog) firstAdvance.emit(1);
-            renderLoaded(*logWorld, index->splitChunks);
-        } else {
-            logWorld->chunks.clear();
-        }
-    }
+    World world(directory.logName, dimension);
+    loadLog(directory, world);
     pool.waitIdle();
     firstFinished.emit();
 
     if (!pending.empty()) {
-        if (std::shared_ptr<World> tables = takeWorld(pending.front(), stats)) logWorld->merge(*tables);
+        if (std::shared_ptr<World> tables = takeWorld(pending.front(), stats)) world.merge(*tables);
     }
-    // What is still decoded are the chunks whose records were spread over several files.
-    renderLoaded(*logWorld, {});
+    PositionSet mixed;
+    stats.addTime(Statistics::Timer::PreParse, timeIt([&] { mixed = findMixedChunks(fileChunks); }));
+    reportFailures(world, mixed);
     if (!keepRunning()) return;
-    renderRegions(*logWorld);
+    redrawMixedChunks(directory, world, std::move(mixed));
+    if (!keepRunning()) return;
+    renderRegions(world);
+}
+
+void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
+    if (mixed.empty()) return;
+    for (glm::ivec2 position : mixed) world.renderedChunks.erase(position);
+    // Shared with the jobs, which may outlive this call when it throws.
+    const auto chunks = std::make_shared<const ChunkRanges>(std::move(mixed), world.dimension);
+    const auto index = std::make_shared<const RecordIndex>(indexMixedRecords(directory, chunks));
+    World redrawn = loadMixedRecords(directory, chunks, index);
+    renderLoaded(redrawn);
+    reportFailures(redrawn, {});
+    for (auto& [position, result] : redrawn.renderedChunks) world.renderedChunks[position] = std::move(result);
+}
+
+RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks) {
+    const std::int32_t dimension = chunks->dimension;
+    std::vector<std::future<NotedRecords>> noted(fileChunks.size());
+    LevelDB::SourceId source = 0;
+    for (const auto& file : directory) {
+        const FileChunks& touched = fileChunks[source];
+        if (touchesAny(touched, chunks->chunks)) {
+            file->hold();
+            // A damaged table is read whole, so that it notes what its load noted.
+            const bool filtered = !touched.failed;
+            noted[source] = pool.submit(loadPriority, [file, chunks, filtered] {
+                std::vector<std::uint8_t> image = file->readAll();
+                file->release();
+                LevelDB::LevelReader reader;
+                if (filtered) reader.blockFilter = blockFilterOf(*chunks);
+                NotedRecords records;
+                noteDrawnRecords(reader, image, chunks->dimension, chunks->chunks, records);
+                return records;
+            });
+        }
+        ++source;
+    }
+    const LevelDB::SourceId log = LevelDB::logSource(directory);
+    NotedRecords logRecords;
+    if (touchesAny(fileChunks[log], chunks->chunks)) {
+        LevelDB::LogReader reader;
+        noteDrawnRecords(reader, readLogImage(directory), dimension, chunks->chunks, logRecords);
+    }
+    RecordIndex index;
+    for (source = 0; source < log; ++source)
+        if (noted[source].valid()) index.add(noted[source].get(), source);
+    index.add(logRecords, log);
+    return index;
+}
+
+World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
+                               std::shared_ptr<const RecordIndex> index) {
+    const std::int32_t dimension = chunks->dimension;
+    std::vector<WorldFuture> loaded;
+    LevelDB::SourceId source = 0;
+    for (const auto& file : directory) {
+        const FileChunks& touched = fileChunks[source];
+        if (!touched.failed && touchesAny(touched, chunks->chunks)) {
+            file->hold();
+            loaded.push_back(pool.submit(loadPriority, [this, file, chunks, index, source] {
+                auto world = std::make_shared<World>(file->name, chunks->dimension);
+                std::vector<std::uint8_t> image = file->readAll();
+                file->release();
+                LevelDB::LevelReader reader;
+                reader.blockFilter = blockFilterOf(*chunks);
+                if (!readCurrent(*world, reader, image, source, *index)) world->chunks.clear();
+                return world;
+            }));
+        }
+        ++source;
+    }
+    World merged(directory.logName, dimension);
+    const LevelDB::SourceId log = LevelDB::logSource(directory);
+    if (!fileChunks[log].failed && touchesAny(fileChunks[log], chunks->chunks)) {
+        LevelDB::LogReader reader;
+        if (!readCurrent(merged, reader, readLogImage(directory), log, *index)) merged.chunks.clear();
+    }
+    for (auto& future : loaded)
+        if (std::shared_ptr<World> world = takeWorld(future, stats)) merged.merge(*world);
+    return merged;
+}
+
+bool Worker::readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,
+                         const RecordIndex& index) {
+    return readWorld(world, reader, [&](V& visitor) {
+        return LevelDB::readCurrentEntries(reader, image, source, index.versions, [&](const LevelDB::Entry& entry) {
+            visitor.visitRecord(entry.userKey, entry.value);
+        });
+    });
+}
+
+void Worker::reportFailures(const World& world, const PositionSet& skipped) {
+    std::map<std::pair<std::string, std::string>, int> counts;
+    for (const RecordFailure& failure : world.failures)
+        if (!skipped.contains(failure.position)) ++counts[{failure.file, failure.text}];
+    for (const auto& [place, count] : counts) {
+        spdlog::error("{}: {} record(s) not decoded: {}", place.first, count, place.second);
+        for (int i = 0; i < count; ++i) stats.addFailure("Sub-chunk not decoded: " + place.second);
+    }
 }
 
 void Worker::renderRegions(World& world) {

@@ -1,17 +1,18 @@
 #pragma once
 // Renders one dimension of a Bedrock world from its LevelDB "db" folder.
 //
-// A run goes through the folder's files twice. First one job per table (and the log on
-// the run thread) notes the versions of the dimension's drawn records, so that only the
-// current version of each record is used (RecordIndex.h). Then one load job per table
-// reads its current records into a World, decodes them and renders the chunks whose
-// records all sit in that file; the worlds are merged pairwise at falling priorities
-// while the log is loaded on the run thread, and the merged tables are folded into the
-// log's world. The chunks whose records were spread over several files are rendered
-// then. Finally the chunk results are grouped into regions (scattered single chunks are
-// dropped), one job per region composes them, and the run thread writes the whole image.
+// One load job per table (and the log on the run thread) reads its file once, decodes the
+// first version of each drawn record in it and renders its chunks at once, noting which
+// chunks the file touches (FileChunks.h). The worlds are merged pairwise at falling
+// priorities while the log is loaded, and the merged tables are folded into the log's
+// world. The few chunks touched by several files are then drawn again from the current
+// versions of their records alone, read from the table blocks that hold them. Finally
+// the chunk results are grouped into regions (scattered single chunks are dropped), one
+// job per region composes them, and the run thread writes the whole image.
 
 #include "bedrock/BlockVariants.h"
+#include "bedrock/ChunkRanges.h"
+#include "bedrock/FileChunks.h"
 #include "bedrock/RecordIndex.h"
 #include "bedrock/World.h"
 #include "render/RegionRenderData.h"
@@ -19,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -29,6 +31,8 @@ class LevelFile;
 
 namespace bedrock {
 
+class V;
+
 class Worker : public WorkerBase {
 public:
     // Also loads the table of old block names beside the colour file, when there is one.
@@ -37,11 +41,10 @@ public:
     // `worldPath` is the "db" folder; `dimension` 0 Overworld, 1 Nether, 2 The End.
     void run(const std::string& worldPath, const std::string& outputPath, int dimension) override;
 
-    // Pool jobs. A load reads the current records of one file (source id `source` of the
-    // run's index) and renders its chunks that are not split; failures are counted in
-    // `stats`, and a file that cannot be read contributes nothing.
-    std::shared_ptr<World> loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source,
-                                     const RecordIndex& index);
+    // Pool jobs. A load reads one table (source id `source`) and renders its chunks,
+    // noting the chunks it touches; read failures are counted in `stats`, and a file that
+    // cannot be read contributes nothing.
+    std::shared_ptr<World> loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source);
     // The world of the higher-named file absorbs the other.
     std::shared_ptr<World> mergeWorlds(std::future<std::shared_ptr<World>> a, std::future<std::shared_ptr<World>> b);
     std::shared_ptr<RegionRenderData> processRegion(glm::ivec2 region,
@@ -50,13 +53,30 @@ public:
     BlockVariants variants;
 
 private:
+    // Runs `read`, which hands a file's records to the visitor, into `world`; false when
+    // the reader failed (counted in `stats`).
+    using RecordRead = std::function<std::int64_t(V& visitor)>;
+    bool readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read);
+    bool readTable(World& world, VectorView image, FileChunks& touched);
+    bool readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched);
+    void loadLog(LevelDirectory& directory, World& world);
+
     void renderWorld(const std::string& folder, int dimension);
-    RecordIndex indexRecords(LevelDirectory& directory, int dimension);
-    // Reads one image into `world`; false when the read failed (counted in `stats`).
-    bool readWorld(World& world, LevelDB::Reader& reader, const std::vector<std::uint8_t>& image,
-                   LevelDB::SourceId source, const RecordIndex& index);
-    void renderLoaded(World& world, const PositionSet& keep);
+    void renderLoaded(World& world);
+    // Draws the mixed chunks again from their current records and puts their results in
+    // `world` in place of the loads'.
+    void redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed);
+    RecordIndex indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks);
+    World loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
+                           std::shared_ptr<const RecordIndex> index);
+    bool readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,
+                     const RecordIndex& index);
+    // Logs and counts the failures of `world` outside `skipped`.
+    void reportFailures(const World& world, const PositionSet& skipped);
     void renderRegions(World& world);
+
+    // The chunks each file touches, by source id (the tables in name order, then the log).
+    std::vector<FileChunks> fileChunks;
 };
 
 } // namespace bedrock

@@ -3,6 +3,7 @@
 #include "bedrock/ChunkKey.h"
 #include "bedrock/HeightRecord.h"
 
+#include <iterator>
 #include <utility>
 
 namespace bedrock {
@@ -81,9 +82,12 @@ void World::merge(World& other) {
         else if (result && mine->second) mergeChunkResult(*mine->second, *result);
         else if (result) mine->second = std::move(result);
     }
+    failures.insert(failures.end(), std::make_move_iterator(other.failures.begin()),
+                    std::make_move_iterator(other.failures.end()));
     other.chunks.clear();
     other.heightSources.clear();
     other.renderedChunks.clear();
+    other.failures.clear();
 }
 
 } // namespace bedrock

@@ -22,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace bedrock {
 
@@ -31,6 +32,13 @@ using PositionSet = std::unordered_set<glm::ivec2, CoordinateHash>;
 
 // Where a chunk's heights came from; a better source is never replaced by a worse one.
 enum class HeightSource : std::uint8_t { None = 0, FromZero = 1, FromLowestBlock = 2 };
+
+// A record that could not be decoded: its file, its chunk and the reason.
+struct RecordFailure {
+    std::string file;
+    glm::ivec2 position;
+    std::string text;
+};
 
 class World {
 public:
@@ -55,7 +63,7 @@ public:
 
     // Folds `other` into this world; `other` is left empty. Chunks decoded in both fold
     // into one (Chunk::merge, `other`'s sections winning); results of both are composited,
-    // `other`'s drawn over this world's.
+    // `other`'s drawn over this world's. Failures are gathered.
     void merge(World& other);
 
     std::string name;
@@ -63,6 +71,7 @@ public:
     std::unordered_map<glm::ivec2, Chunk, CoordinateHash> chunks;
     std::unordered_map<glm::ivec2, HeightSource, CoordinateHash> heightSources;
     std::unordered_map<glm::ivec2, std::shared_ptr<ChunkRenderData>, CoordinateHash> renderedChunks;
+    std::vector<RecordFailure> failures;
 };
 
 } // namespace bedrock

@@ -29,6 +29,16 @@ bool fitsImage(const BlockHandle& handle, VectorView image) {
            handle.size + blockTrailerSize <= image.size() - handle.offset;
 }
 
+// The user key of an index separator; a separator too short for its trailer is taken
+// whole as an upper bound and as empty as a lower one, which only widens the range.
+VectorView upperUserKey(const std::vector<std::uint8_t>& separator) {
+    VectorView key(separator);
+    return separator.size() < internalKeyTrailerSize ? key : key.slice(0, separator.size() - internalKeyTrailerSize);
+}
+VectorView lowerUserKey(const std::vector<std::uint8_t>& separator) {
+    return separator.size() < internalKeyTrailerSize ? VectorView() : upperUserKey(separator);
+}
+
 std::vector<std::uint8_t> loadBlock(VectorView image, const BlockHandle& handle) {
     const std::size_t offset = static_cast<std::size_t>(handle.offset);
     const std::size_t size = static_cast<std::size_t>(handle.size);
@@ -51,11 +61,14 @@ std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handl
     std::map<std::uint64_t, std::uint64_t> dataBlocks;
     bool handlesValid = true;
     std::string blockError;
-    bool walked = readBlockEntries(indexBlock, [&](const std::vector<std::uint8_t>&, VectorView value) {
+    std::vector<std::uint8_t> previousSeparator;
+    bool walked = readBlockEntries(indexBlock, [&](const std::vector<std::uint8_t>& separator, VectorView value) {
         ByteCursor cursor(value);
         BlockHandle handle;
         handlesValid = readHandle(cursor, handle) && fitsImage(handle, data);
-        if (handlesValid) dataBlocks.emplace(handle.offset, handle.size);
+        const bool wanted = !blockFilter || blockFilter(lowerUserKey(previousSeparator), upperUserKey(separator));
+        if (handlesValid && wanted) dataBlocks.emplace(handle.offset, handle.size);
+        previousSeparator = separator;
         return handlesValid;
     }, blockError);
     if (!handlesValid) return fail("Invalid data block");

@@ -20,9 +20,17 @@ namespace LevelDB {
 inline constexpr std::uint64_t tableMagic = 0xdb4775248b80fb57ULL;
 inline constexpr std::size_t tableFooterSize = 48;
 
+// Decides from a data block's user-key bounds whether the block is read at all. Every key
+// of the block lies between `lowest` and `highest` inclusive (both may lie outside the
+// block; the first block's `lowest` is empty).
+using BlockFilter = std::function<bool(VectorView lowest, VectorView highest)>;
+
 class LevelReader : public Reader {
 public:
     std::int64_t readEntries(VectorView data, const EntryHandler& handler) override;
+
+    // When set, data blocks it refuses are neither decompressed nor delivered.
+    BlockFilter blockFilter;
 };
 
 } // namespace LevelDB

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -147,6 +148,66 @@ TEST_F(BedrockWorker, OnlyTheNewestVersionOfARecordCounts) {
     EXPECT_EQ(pixelOf(run.png, 2, 0), colorOf("minecraft:sand"));
     EXPECT_EQ(pixelOf(run.png, 3, 0), RGBA{}) << "the deleted sub-chunk is not drawn";
     EXPECT_EQ(pixelOf(run.png, 4, 0), colorOf("minecraft:stone"));
+}
+
+// Random histories of section 0 of a 6 x 6 patch of chunks, written over three tables
+// and the log with small blocks: puts of several blocks and deletions, in any file, in any
+// order of sequence numbers. Each chunk must show the block of its newest write, or
+// nothing when that write is a deletion, whether one file or several hold its versions.
+TEST_F(BedrockWorker, RandomHistoriesShowTheNewestWriteOfEachChunk) {
+    const std::vector<std::string> blocks = {"minecraft:stone", "minecraft:sand", "minecraft:dirt",
+                                             "minecraft:grass_block"};
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        fs::remove_all(db());
+        std::mt19937 random(seed);
+        std::vector<std::vector<TableEntry>> tables(3);
+        std::vector<std::pair<std::uint64_t, std::vector<BatchOp>>> logBatches;
+        std::map<std::pair<int, int>, int> newest; // chunk to block index, -1 deleted
+        std::uint64_t sequence = 0;
+        // Every write takes the next sequence number, so which file holds the newest write
+        // varies from chunk to chunk.
+        auto write = [&](int x, int z, std::string key, int block) {
+            const int file = static_cast<int>(random() % 4);
+            ++sequence;
+            const bool put = block >= 0;
+            if (file == 3) {
+                logBatches.push_back({sequence, {put ? putOp(key, sectionOf(blocks[block])) : deleteOp(key)}});
+            } else {
+                tables[file].push_back({key, sequence, put ? EntryKind::Value : EntryKind::Deletion,
+                                        put ? sectionOf(blocks[block]) : std::string()});
+            }
+            newest[{x, z}] = block;
+        };
+        for (int x = 0; x < 6; ++x)
+            for (int z = 0; z < 6; ++z) {
+                ++sequence;
+                tables[random() % 3].push_back({recordKey(x, z, 43), sequence, EntryKind::Value, heightsOf16()});
+                const int writes = 1 + static_cast<int>(random() % 4);
+                for (int i = 0; i < writes; ++i) {
+                    const int block = random() % 5 == 0 ? -1 : static_cast<int>(random() % blocks.size());
+                    write(x, z, recordKey(x, z, 47, 0), block);
+                }
+            }
+        for (int file = 0; file < 3; ++file) {
+            folder("db");
+            std::vector<TableEntry> sorted = tables[file];
+            std::sort(sorted.begin(), sorted.end(), [](const TableEntry& a, const TableEntry& b) {
+                return a.userKey != b.userKey ? a.userKey < b.userKey : a.sequence > b.sequence;
+            });
+            writeBytes(path(fmt::format("db/{:06d}.ldb", 5 + file)),
+                       buildTable(sorted, {.compression = 4, .entriesPerBlock = 2}));
+        }
+        log(logBatches);
+
+        RenderRun run = render(db(), path("world.png"));
+        ASSERT_TRUE(run.png.ok);
+        EXPECT_TRUE(run.failures.empty());
+        for (const auto& [chunk, block] : newest) {
+            const RGBA expected = block < 0 ? RGBA{} : colorOf(blocks[block]);
+            EXPECT_EQ(pixelOf(run.png, chunk.first, chunk.second), expected) << chunk.first << ", " << chunk.second;
+        }
+    }
 }
 
 TEST_F(BedrockWorker, DamagedTableContributesNothingAndIsCounted) {

@@ -217,3 +217,29 @@ TEST(LevelReader, TruncatedAndScrambledTablesStayInBounds) {
 }
 
 } // namespace
+
+TEST(LevelReader, BlockFilterSeesEachBlocksKeyBoundsAndSkipsTheRefused) {
+    const auto entries = numberedEntries(200);
+    const Bytes table = buildTable(entries, {.compression = 4, .entriesPerBlock = 23});
+    const std::string wanted = "key00100";
+    std::vector<std::pair<std::string, std::string>> bounds;
+    LevelReader reader;
+    reader.blockFilter = [&](VectorView lowest, VectorView highest) {
+        bounds.emplace_back(textOf(lowest), textOf(highest));
+        return textOf(lowest) <= wanted && wanted <= textOf(highest);
+    };
+    std::vector<std::string> delivered;
+    ASSERT_EQ(reader.readEntries(table, [&](const Entry& entry) { delivered.push_back(textOf(entry.userKey)); }), 0);
+
+    ASSERT_EQ(bounds.size(), 9u);
+    EXPECT_EQ(bounds.front().first, "");
+    for (std::size_t block = 0; block < bounds.size(); ++block) {
+        // Block `block` holds entries 23 * block onwards; its bounds enclose all of them.
+        for (std::size_t i = 23 * block; i < std::min<std::size_t>(23 * (block + 1), entries.size()); ++i) {
+            EXPECT_LE(bounds[block].first, entries[i].userKey);
+            EXPECT_GE(bounds[block].second, entries[i].userKey);
+        }
+    }
+    ASSERT_EQ(delivered.size(), 23u);
+    EXPECT_EQ(delivered.front(), "key00092");
+}
