@@ -170,3 +170,47 @@ std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits, std::si
 std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t limit) {
     return inflateStreamingWithStatus(input, windowBits, limit).bytes;
 }
+
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+struct BlockInflater::Fast {
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor{libdeflate_alloc_decompressor()};
+    std::unique_ptr<std::uint8_t[]> room;
+    std::size_t roomSize = 0;
+
+    // Inflates into the room, growing it as inflateWithLibdeflate would; false when the
+    // data is not read whole within the limit.
+    bool inflate(VectorView input, int windowBits, std::size_t limit, VectorView& content) {
+        if (!decompressor || !libdeflateMayJudge(input, windowBits)) return false;
+        for (std::size_t capacity = std::min(std::max(roomSize, firstCapacity(input, windowBits, limit)), limit);;
+             capacity = std::min(capacity * 4, limit)) {
+            if (capacity > roomSize) {
+                room.reset();
+                room = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+                roomSize = capacity;
+            }
+            std::size_t written = 0;
+            const libdeflate_result outcome =
+                decompressInto(decompressor.get(), input, windowBits, room.get(), capacity, written);
+            if (outcome == LIBDEFLATE_SUCCESS) {
+                content = VectorView(room.get(), written);
+                return true;
+            }
+            if (outcome != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= limit) return false;
+        }
+    }
+};
+#else
+struct BlockInflater::Fast {
+    bool inflate(VectorView, int, std::size_t, VectorView&) { return false; }
+};
+#endif
+
+BlockInflater::BlockInflater() : fast(std::make_unique<Fast>()) {}
+BlockInflater::~BlockInflater() = default;
+
+InflateStatus BlockInflater::inflate(VectorView input, int windowBits, std::size_t limit, VectorView& content) {
+    if (fast->inflate(input, windowBits, limit, content)) return InflateStatus::Complete;
+    slow = inflateWithStatus(input, windowBits, limit);
+    content = VectorView(slow.bytes);
+    return slow.status;
+}

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 inline constexpr int gzipWindowBits = 31;
@@ -54,3 +55,22 @@ Inflated inflateStreamingWithStatus(VectorView input, int windowBits, std::size_
 std::vector<std::uint8_t> inflateBytes(VectorView input, int windowBits = gzipWindowBits,
                                        std::size_t limit = inflateLimit);
 std::vector<std::uint8_t> inflateStreaming(VectorView input, int windowBits, std::size_t limit = inflateLimit);
+
+// Inflates many small buffers one after another (the blocks of a table) with one
+// decompressor and one output room kept between calls, so that once the room has grown to
+// the largest content nothing is allocated, cleared or copied per buffer. Each answer is
+// that of inflateWithStatus; `content` stays valid until the next call.
+class BlockInflater {
+public:
+    BlockInflater();
+    ~BlockInflater();
+    BlockInflater(const BlockInflater&) = delete;
+    BlockInflater& operator=(const BlockInflater&) = delete;
+
+    InflateStatus inflate(VectorView input, int windowBits, std::size_t limit, VectorView& content);
+
+private:
+    struct Fast;
+    std::unique_ptr<Fast> fast; // null without libdeflate
+    Inflated slow;              // the answer of inflateWithStatus, when the fast path gave none
+};

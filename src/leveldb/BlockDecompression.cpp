@@ -1,29 +1,27 @@
 #include "leveldb/BlockDecompression.h"
 
-#include "io/Inflate.h"
-
 #include <spdlog/spdlog.h>
 
 namespace LevelDB {
 
 namespace {
 
-std::vector<std::uint8_t> inflateBlock(VectorView bytes, int windowBits) {
-    Inflated block = inflateWithStatus(bytes, windowBits, maxBlockSize);
-    if (block.status != InflateStatus::TooLarge) return std::move(block.bytes);
+VectorView inflateBlock(VectorView bytes, int windowBits, BlockInflater& inflater) {
+    VectorView content;
+    if (inflater.inflate(bytes, windowBits, maxBlockSize, content) != InflateStatus::TooLarge) return content;
     spdlog::error("Block too large");
     return {};
 }
 
 } // namespace
 
-std::vector<std::uint8_t> decompressBlock(std::uint8_t type, VectorView bytes) {
+VectorView decompressBlock(std::uint8_t type, VectorView bytes, BlockInflater& inflater) {
     switch (type) {
-    case 0: return {bytes.begin(), bytes.end()};
+    case 0: return bytes;
     case 1: spdlog::error("Snappy not supported"); return {};
-    case 2: return inflateBlock(bytes, zlibWindowBits);
+    case 2: return inflateBlock(bytes, zlibWindowBits, inflater);
     case 3: spdlog::error("ZSTD not supported"); return {};
-    case 4: return inflateBlock(bytes, rawDeflateWindowBits);
+    case 4: return inflateBlock(bytes, rawDeflateWindowBits, inflater);
     default: spdlog::error("Unknown type: {:d}", type); return {};
     }
 }

@@ -39,10 +39,10 @@ VectorView lowerUserKey(const std::vector<std::uint8_t>& separator) {
     return separator.size() < internalKeyTrailerSize ? VectorView() : upperUserKey(separator);
 }
 
-std::vector<std::uint8_t> loadBlock(VectorView image, const BlockHandle& handle) {
+VectorView loadBlock(VectorView image, const BlockHandle& handle, BlockInflater& inflater) {
     const std::size_t offset = static_cast<std::size_t>(handle.offset);
     const std::size_t size = static_cast<std::size_t>(handle.size);
-    return decompressBlock(image[offset + size], image.slice(offset, size));
+    return decompressBlock(image[offset + size], image.slice(offset, size), inflater);
 }
 
 } // namespace
@@ -55,7 +55,8 @@ std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handl
     BlockHandle metaindex, index;
     if (!readHandle(footer, metaindex) || !readHandle(footer, index) || !fitsImage(index, data))
         return fail("Invalid index block");
-    const std::vector<std::uint8_t> indexBlock = loadBlock(data, index);
+    // The index is walked whole before the first data block reuses the inflater's room.
+    const VectorView indexBlock = loadBlock(data, index, inflater);
 
     // Offset to size; a repeated offset keeps its first size.
     std::map<std::uint64_t, std::uint64_t> dataBlocks;
@@ -75,7 +76,7 @@ std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handl
     if (!walked) return fail("Invalid index block");
 
     for (const auto& [offset, size] : dataBlocks) {
-        const std::vector<std::uint8_t> block = loadBlock(data, {offset, size});
+        const VectorView block = loadBlock(data, {offset, size}, inflater);
         if (block.empty()) return fail("Unable to read block");
         bool keysValid = true;
         walked = readBlockEntries(block, [&](const std::vector<std::uint8_t>& key, VectorView value) {

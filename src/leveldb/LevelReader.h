@@ -13,6 +13,7 @@
 // read block" (a block that does not decompress), "Invalid block restarts", "Invalid block
 // entry", "Invalid internal key".
 
+#include "io/Inflate.h"
 #include "leveldb/Reader.h"
 
 namespace LevelDB {
@@ -31,6 +32,9 @@ public:
 
     // When set, data blocks it refuses are neither decompressed nor delivered.
     BlockFilter blockFilter;
+
+private:
+    BlockInflater inflater;
 };
 
 } // namespace LevelDB

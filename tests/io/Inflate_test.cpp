@@ -94,6 +94,24 @@ TEST_P(EveryWrapping, ContentLongerThanTheLimitGivesNothing) {
     }
 }
 
+// One inflater over a run of inputs, its room growing past the limit and shrinking back
+// below it, answers each as inflateWithStatus does: whole, damaged, over the limit.
+TEST_P(EveryWrapping, BlockInflaterAnswersEachInputAsTheSinglePathDoes) {
+    constexpr std::size_t limit = 300000;
+    std::vector<std::vector<std::uint8_t>> inputs;
+    for (std::size_t size : {10, 70000, 5000, 250000, 300001, 120, 300000})
+        inputs.push_back(deflateBytes(sampleBytes(size, size % 2 == 0), GetParam()));
+    inputs.insert(inputs.begin() + 3, std::vector<std::uint8_t>(inputs[1].begin(), inputs[1].begin() + 900));
+    inputs.insert(inputs.begin() + 5, std::vector<std::uint8_t>{});
+    BlockInflater inflater;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const Inflated expected = inflateWithStatus(inputs[i], GetParam(), limit);
+        VectorView content;
+        EXPECT_EQ(inflater.inflate(inputs[i], GetParam(), limit, content), expected.status) << i;
+        EXPECT_EQ(std::vector<std::uint8_t>(content.begin(), content.end()), expected.bytes) << i;
+    }
+}
+
 // A few KB of zeros that inflate past the default limit are refused without ever holding
 // all of them.
 TEST(Inflate, ABombStopsAtTheDefaultLimit) {
