@@ -62,12 +62,14 @@ LevelDB::BlockFilter blockFilterOf(const ChunkRanges& ranges) {
     return [&ranges](VectorView lowest, VectorView highest) { return ranges.mayHold(lowest, highest); };
 }
 
-std::vector<std::uint8_t> readLogImage(LevelDirectory& directory) {
+std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPool& images) {
     std::shared_ptr<LevelFile> log = directory.openLogFile();
-    std::vector<std::uint8_t> image = log->readAll();
+    std::shared_ptr<PageBuffer> image = log->readAll(images);
     log->closeOrDefer();
     return image;
 }
+
+VectorView viewOf(const PageBuffer& bytes) { return {bytes.data(), bytes.size()}; }
 
 } // namespace
 
@@ -133,9 +135,9 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
     auto world = std::make_shared<World>(file->name, dimension);
     FileChunks& touched = fileChunks[source];
     try {
-        std::vector<std::uint8_t> image = file->readAll();
+        std::shared_ptr<PageBuffer> image = file->readAll(*images);
         file->release();
-        const bool read = readTable(*world, image, touched);
+        const bool read = readTable(*world, viewOf(*image), touched);
         touched.finish();
         if (!read) {
             // A damaged file contributes nothing rather than half-read chunks.
@@ -143,7 +145,7 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
             world->chunks.clear();
             return world;
         }
-        image = {};
+        image.reset();
         firstAdvance.emit(1);
         renderLoaded(*world);
     } catch (const std::exception& error) {
@@ -157,9 +159,9 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
 
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
-    const std::vector<std::uint8_t> image = readLogImage(directory);
+    const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
     FileChunks& touched = fileChunks[source];
-    const bool read = readLog(world, image, source, touched);
+    const bool read = readLog(world, viewOf(*image), source, touched);
     touched.finish();
     if (!read) {
         touched.failed = true;
@@ -212,6 +214,7 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     firstCount = static_cast<int>(directory.tableCount()) + (hasLog ? 1 : 0);
     firstTotal.emit(firstCount);
     fileChunks.assign(directory.tableCount() + 1, FileChunks());
+    images = std::make_shared<PageBufferPool>(static_cast<std::size_t>(pool.threadCount()) + 1, std::size_t{64} << 20);
 
     std::deque<WorldFuture> pending;
     LevelDB::SourceId source = 0;
@@ -253,14 +256,20 @@ void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, Position
     for (glm::ivec2 position : mixed) world.renderedChunks.erase(position);
     // Shared with the jobs, which may outlive this call when it throws.
     const auto chunks = std::make_shared<const ChunkRanges>(std::move(mixed), world.dimension);
-    const auto index = std::make_shared<const RecordIndex>(indexMixedRecords(directory, chunks));
-    World redrawn = loadMixedRecords(directory, chunks, index);
+    // The log is small and read once for both passes over it.
+    const LevelDB::SourceId log = LevelDB::logSource(directory);
+    const std::shared_ptr<PageBuffer> logImage = touchesAny(fileChunks[log], chunks->chunks)
+                                                     ? readLogImage(directory, *images)
+                                                     : std::make_shared<PageBuffer>(0);
+    const auto index = std::make_shared<const RecordIndex>(indexMixedRecords(directory, chunks, viewOf(*logImage)));
+    World redrawn = loadMixedRecords(directory, chunks, index, viewOf(*logImage));
     renderLoaded(redrawn);
     reportFailures(redrawn, {});
     for (auto& [position, result] : redrawn.renderedChunks) world.renderedChunks[position] = std::move(result);
 }
 
-RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks) {
+RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
+                                      VectorView logImage) {
     const std::int32_t dimension = chunks->dimension;
     std::vector<std::future<NotedRecords>> noted(fileChunks.size());
     LevelDB::SourceId source = 0;
@@ -270,13 +279,13 @@ RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr
             file->hold();
             // A damaged table is read whole, so that it notes what its load noted.
             const bool filtered = !touched.failed;
-            noted[source] = pool.submit(loadPriority, [file, chunks, filtered] {
-                std::vector<std::uint8_t> image = file->readAll();
+            noted[source] = pool.submit(loadPriority, [file, chunks, filtered, images = images] {
+                std::shared_ptr<PageBuffer> image = file->readAll(*images);
                 file->release();
                 LevelDB::LevelReader reader;
                 if (filtered) reader.blockFilter = blockFilterOf(*chunks);
                 NotedRecords records;
-                noteDrawnRecords(reader, image, chunks->dimension, chunks->chunks, records);
+                noteDrawnRecords(reader, viewOf(*image), chunks->dimension, chunks->chunks, records);
                 return records;
             });
         }
@@ -284,9 +293,9 @@ RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr
     }
     const LevelDB::SourceId log = LevelDB::logSource(directory);
     NotedRecords logRecords;
-    if (touchesAny(fileChunks[log], chunks->chunks)) {
+    if (!logImage.empty()) {
         LevelDB::LogReader reader;
-        noteDrawnRecords(reader, readLogImage(directory), dimension, chunks->chunks, logRecords);
+        noteDrawnRecords(reader, logImage, dimension, chunks->chunks, logRecords);
     }
     RecordIndex index;
     for (source = 0; source < log; ++source)
@@ -296,7 +305,7 @@ RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr
 }
 
 World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
-                               std::shared_ptr<const RecordIndex> index) {
+                               std::shared_ptr<const RecordIndex> index, VectorView logImage) {
     const std::int32_t dimension = chunks->dimension;
     std::vector<WorldFuture> loaded;
     LevelDB::SourceId source = 0;
@@ -304,13 +313,13 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
         const FileChunks& touched = fileChunks[source];
         if (!touched.failed && touchesAny(touched, chunks->chunks)) {
             file->hold();
-            loaded.push_back(pool.submit(loadPriority, [this, file, chunks, index, source] {
+            loaded.push_back(pool.submit(loadPriority, [this, file, chunks, index, source, images = images] {
                 auto world = std::make_shared<World>(file->name, chunks->dimension);
-                std::vector<std::uint8_t> image = file->readAll();
+                std::shared_ptr<PageBuffer> image = file->readAll(*images);
                 file->release();
                 LevelDB::LevelReader reader;
                 reader.blockFilter = blockFilterOf(*chunks);
-                if (!readCurrent(*world, reader, image, source, *index)) world->chunks.clear();
+                if (!readCurrent(*world, reader, viewOf(*image), source, *index)) world->chunks.clear();
                 return world;
             }));
         }
@@ -318,9 +327,9 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     }
     World merged(directory.logName, dimension);
     const LevelDB::SourceId log = LevelDB::logSource(directory);
-    if (!fileChunks[log].failed && touchesAny(fileChunks[log], chunks->chunks)) {
+    if (!fileChunks[log].failed && !logImage.empty()) {
         LevelDB::LogReader reader;
-        if (!readCurrent(merged, reader, readLogImage(directory), log, *index)) merged.chunks.clear();
+        if (!readCurrent(merged, reader, logImage, log, *index)) merged.chunks.clear();
     }
     for (auto& future : loaded)
         if (std::shared_ptr<World> world = takeWorld(future, stats)) merged.merge(*world);

@@ -15,6 +15,7 @@
 #include "bedrock/FileChunks.h"
 #include "bedrock/RecordIndex.h"
 #include "bedrock/World.h"
+#include "io/PageBufferPool.h"
 #include "render/RegionRenderData.h"
 #include "render/WorkerBase.h"
 
@@ -66,9 +67,10 @@ private:
     // Draws the mixed chunks again from their current records and puts their results in
     // `world` in place of the loads'.
     void redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed);
-    RecordIndex indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks);
+    RecordIndex indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
+                                  VectorView logImage);
     World loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
-                           std::shared_ptr<const RecordIndex> index);
+                           std::shared_ptr<const RecordIndex> index, VectorView logImage);
     bool readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,
                      const RecordIndex& index);
     // Logs and counts the failures of `world` outside `skipped`.
@@ -77,6 +79,8 @@ private:
 
     // The chunks each file touches, by source id (the tables in name order, then the log).
     std::vector<FileChunks> fileChunks;
+    // The file images of a run reuse each other's pages.
+    std::shared_ptr<PageBufferPool> images;
 };
 
 } // namespace bedrock

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 LevelFile::~LevelFile() {
     std::lock_guard lock(mutex);
     close();
@@ -24,21 +26,44 @@ bool LevelFile::isOpen() {
     return stream.is_open();
 }
 
-std::vector<std::uint8_t> LevelFile::readAll() {
+template <typename Allocate> bool LevelFile::readWhole(Allocate&& allocate) {
     std::lock_guard lock(mutex);
-    if (!stream.is_open()) return {};
+    if (!stream.is_open()) return false;
     stream.clear();
     stream.seekg(0, std::ios::end);
     const std::streamoff size = stream.tellg();
     stream.seekg(0, std::ios::beg);
-    if (size <= 0) return {};
+    if (size <= 0) return false;
     if (static_cast<std::uint64_t>(size) > maxLevelFileSize) {
         spdlog::warn("File too large: {} ({} bytes)", name, size);
-        return {};
+        return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    stream.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (stream.gcount() != size) spdlog::warn("Invalid read from file");
+    std::uint8_t* bytes = allocate(static_cast<std::size_t>(size));
+    stream.read(reinterpret_cast<char*>(bytes), size);
+    const std::streamsize read = std::max<std::streamsize>(stream.gcount(), 0);
+    if (read != size) {
+        spdlog::warn("Invalid read from file");
+        std::fill(bytes + read, bytes + size, 0);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> LevelFile::readAll() {
+    std::vector<std::uint8_t> bytes;
+    readWhole([&bytes](std::size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    return bytes;
+}
+
+std::shared_ptr<PageBuffer> LevelFile::readAll(PageBufferPool& pool) {
+    std::shared_ptr<PageBuffer> bytes;
+    if (!readWhole([&](std::size_t size) {
+            bytes = pool.take(size);
+            return bytes->data();
+        }))
+        return std::make_shared<PageBuffer>(0);
     return bytes;
 }
 

@@ -6,8 +6,12 @@
 // folder then only marks it with closeOrDefer(), and release() closes it. Whichever of
 // the two comes last closes the file, exactly once. The destructor closes what is open.
 
+#include "io/PageBuffer.h"
+#include "io/PageBufferPool.h"
+
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@ public:
     // The whole file. Unopened, empty or oversized files give an empty vector; a short
     // read is logged ("Invalid read from file") and the unread tail stays zero.
     std::vector<std::uint8_t> readAll();
+    // The same in a buffer of `pool`, whose pages earlier files have already touched.
+    std::shared_ptr<PageBuffer> readAll(PageBufferPool& pool);
 
     void hold();
     void release();
@@ -39,6 +45,9 @@ public:
 
 private:
     void close(); // with `mutex` locked
+    // Reads the whole file into the bytes `allocate(size)` gives; false when there is
+    // nothing to read.
+    template <typename Allocate> bool readWhole(Allocate&& allocate);
 
     std::mutex mutex;
     bool held = false;
