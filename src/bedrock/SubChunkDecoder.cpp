@@ -206,6 +206,16 @@ ChunkSection layerSection(std::int8_t y, const LayerLayout& layout, const std::v
 
 } // namespace
 
+const std::string* PaletteNames::find(VectorView compound) const {
+    const auto found = names.find(std::string_view(reinterpret_cast<const char*>(compound.data()), compound.size()));
+    return found == names.end() ? nullptr : &found->second;
+}
+
+void PaletteNames::add(VectorView compound, std::string name) {
+    if (names.size() < maxCompounds)
+        names.emplace(std::string(reinterpret_cast<const char*>(compound.data()), compound.size()), std::move(name));
+}
+
 bool SubChunkDecoder::decode(std::int8_t keyIndex, VectorView value) {
     if (value.empty()) {
         error = "Empty sub-chunk record";
@@ -268,18 +278,38 @@ bool SubChunkDecoder::decodeLayers(std::int8_t y, VectorView value, std::size_t 
         // Layer palette index -> chunk palette index.
         std::vector<std::uint16_t> translation;
         translation.reserve(layout.paletteSize);
-        const bool withStates = variants != nullptr && !variants->empty();
+        std::string name;
         for (std::uint32_t entryIndex = 0; entryIndex < layout.paletteSize; ++entryIndex) {
-            PaletteEntry entry;
-            const std::int64_t used = parseEntry(cursor.rest(), withStates, entry, error);
+            const std::int64_t used = readPaletteName(cursor.rest(), name);
             if (used < 0) return false;
             cursor.skip(static_cast<std::size_t>(used));
-            std::string renamed;
-            translation.push_back(chunkIndexOf(currentName(entry, variants, renamed)));
+            translation.push_back(chunkIndexOf(name));
         }
         if (layer == 0) chunk.addSection(layerSection(y, layout, translation));
     }
     return true;
+}
+
+std::int64_t SubChunkDecoder::readPaletteName(VectorView bytes, std::string& name) {
+    if (known != nullptr) {
+        // Stepping over the compound finds its bytes without building anything; a compound
+        // that cannot be stepped over is parsed below, for its error.
+        NBT::Parser parser;
+        const std::int64_t used = parser.parse(bytes, [](const NBT::Tag&) { return true; }, {}, NBT::Endian::Little);
+        if (used >= 0) {
+            if (const std::string* found = known->find(bytes.slice(0, static_cast<std::size_t>(used)))) {
+                name = *found;
+                return used;
+            }
+        }
+    }
+    PaletteEntry entry;
+    const std::int64_t used = parseEntry(bytes, variants != nullptr && !variants->empty(), entry, error);
+    if (used < 0) return used;
+    std::string renamed;
+    name = currentName(entry, variants, renamed);
+    if (known != nullptr) known->add(bytes.slice(0, static_cast<std::size_t>(used)), name);
+    return used;
 }
 
 std::uint16_t SubChunkDecoder::chunkIndexOf(const std::string& name) {

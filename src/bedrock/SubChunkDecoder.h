@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace bedrock {
@@ -36,11 +37,30 @@ namespace bedrock {
 // one load, so that a name met again takes the index it got the first time.
 using NameDictionary = std::unordered_map<std::string, std::uint16_t>;
 
+// The current block name of the palette compounds a load has met, by their bytes: the
+// same few hundred compounds recur in every chunk, and looking their bytes up is much
+// cheaper than parsing them again.
+class PaletteNames {
+public:
+    const std::string* find(VectorView compound) const;
+    void add(VectorView compound, std::string name);
+
+private:
+    static constexpr std::size_t maxCompounds = 4096;
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> names;
+};
+
 class SubChunkDecoder {
 public:
-    // `variants` (may be null) gives old family names their current names.
-    SubChunkDecoder(Chunk& chunk, NameDictionary& dictionary, const BlockVariants* variants)
-        : chunk(chunk), dictionary(dictionary), variants(variants) {}
+    // `variants` (may be null) gives old family names their current names; `known` (may
+    // be null) keeps the names of compounds met before.
+    SubChunkDecoder(Chunk& chunk, NameDictionary& dictionary, const BlockVariants* variants,
+                    PaletteNames* known = nullptr)
+        : chunk(chunk), dictionary(dictionary), variants(variants), known(known) {}
 
     // `keyIndex` is the sub-chunk index of the record's key. False with `error` when the
     // record, or part of it, could not be decoded; sections added before that stay.
@@ -51,12 +71,16 @@ public:
 private:
     bool decodeNumeric(std::int8_t y, VectorView value);
     bool decodeLayers(std::int8_t y, VectorView value, std::size_t start, unsigned layerCount);
+    // The current name of the palette compound at the start of `bytes`, and the bytes it
+    // takes; -1 with `error` when it cannot be read.
+    std::int64_t readPaletteName(VectorView bytes, std::string& name);
     // The name's index in the chunk's palette, adding it when new (noPaletteEntry when full).
     std::uint16_t chunkIndexOf(const std::string& name);
 
     Chunk& chunk;
     NameDictionary& dictionary;
     const BlockVariants* variants;
+    PaletteNames* known;
 };
 
 } // namespace bedrock

@@ -35,7 +35,7 @@ void V::visitRecord(VectorView userKey, VectorView value) {
     case SubChunkPrefixTag: {
         std::string error;
         NameDictionary& dictionary = chunkPalettes[glm::ivec2(key.x, key.z)];
-        if (!world->decodeSubChunk(dictionary, key, value, variants, error)) fail(key, std::move(error));
+        if (!world->decodeSubChunk(dictionary, key, value, variants, error, &paletteNames)) fail(key, std::move(error));
         break;
     }
     default: break;

@@ -34,6 +34,7 @@ public:
     World* world;
     const BlockVariants* variants;
     std::unordered_map<glm::ivec2, NameDictionary, CoordinateHash> chunkPalettes;
+    PaletteNames paletteNames;
     // Records that could not be decoded, in the order met.
     std::vector<RecordFailure> failures;
 

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace bedrock {
 
@@ -78,10 +79,11 @@ Worker::Worker(std::atomic<bool>* running, const Options& options) : WorkerBase(
     if (!variants.load(path)) spdlog::warn("Old Bedrock block names keep their family's colour: {}", variants.error);
 }
 
-bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read) {
+bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read, const double* drawingTime) {
     V visitor(&world, variants.empty() ? nullptr : &variants);
     std::int64_t status = 0;
-    stats.addTime(Statistics::Timer::Parse, timeIt([&] { status = read(visitor); }));
+    const double readingTime = timeIt([&] { status = read(visitor); });
+    stats.addTime(Statistics::Timer::Parse, readingTime - (drawingTime ? *drawingTime : 0.0));
     world.failures.insert(world.failures.end(), visitor.failures.begin(), visitor.failures.end());
     if (status >= 0) return true;
     spdlog::error("{}: {}", world.name, reader.error);
@@ -90,17 +92,33 @@ bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& 
     return false;
 }
 
+// A table holds the records of a chunk next to each other (their keys begin with its
+// position), so a chunk is whole, and drawn at once, when a record of another one begins.
+// Drawing chunks one by one keeps the decoded ones few and the memory they use warm.
 bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
     LevelDB::LevelReader reader;
-    return readWorld(world, reader, [&](V& visitor) {
-        return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
-            ChunkKey key;
-            if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
-            touched.add(glm::ivec2(key.x, key.z));
-            if (touched.firstVersion(entry) && entry.kind == LevelDB::EntryKind::Value)
-                visitor.visitRecord(entry.userKey, entry.value);
-        });
-    });
+    double drawingTime = 0;
+    std::optional<glm::ivec2> current;
+    const bool read = readWorld(
+        world, reader,
+        [&](V& visitor) {
+            return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
+                ChunkKey key;
+                if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
+                const glm::ivec2 position(key.x, key.z);
+                if (current && *current != position) {
+                    drawingTime += timeIt([&] { world.renderChunk(*current, drawer()); });
+                    visitor.chunkPalettes.erase(*current);
+                }
+                current = position;
+                touched.add(position);
+                if (touched.firstVersion(entry) && entry.kind == LevelDB::EntryKind::Value)
+                    visitor.visitRecord(entry.userKey, entry.value);
+            });
+        },
+        &drawingTime);
+    stats.addTime(Statistics::Timer::Render, drawingTime);
+    return read;
 }
 
 // The log holds its versions in write order, so it is read twice: once to find the newest
@@ -121,14 +139,16 @@ bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, F
     });
 }
 
+World::ChunkRenderer Worker::drawer() {
+    return [this](const Chunk& chunk) {
+        auto result = renderChunk(*settings, chunk, pipeline);
+        if (result->imageFailed) stats.addFailure(imageNotWrittenText);
+        return result;
+    };
+}
+
 void Worker::renderLoaded(World& world) {
-    stats.addTime(Statistics::Timer::Render, timeIt([&] {
-        world.renderChunks([this](const Chunk& chunk) {
-            auto result = renderChunk(*settings, chunk, pipeline);
-            if (result->imageFailed) stats.addFailure(imageNotWrittenText);
-            return result;
-        });
-    }));
+    stats.addTime(Statistics::Timer::Render, timeIt([&] { world.renderChunks(drawer()); }));
 }
 
 std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source) {

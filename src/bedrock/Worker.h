@@ -55,14 +55,17 @@ public:
 
 private:
     // Runs `read`, which hands a file's records to the visitor, into `world`; false when
-    // the reader failed (counted in `stats`).
+    // the reader failed (counted in `stats`). `drawingTime`, when given, is the part of
+    // the read spent drawing chunks, which is not counted as parsing.
     using RecordRead = std::function<std::int64_t(V& visitor)>;
-    bool readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read);
+    bool readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read,
+                   const double* drawingTime = nullptr);
     bool readTable(World& world, VectorView image, FileChunks& touched);
     bool readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched);
     void loadLog(LevelDirectory& directory, World& world);
 
     void renderWorld(const std::string& folder, int dimension);
+    World::ChunkRenderer drawer();
     void renderLoaded(World& world);
     // Draws the mixed chunks again from their current records and puts their results in
     // `world` in place of the loads'.

@@ -26,9 +26,9 @@ Chunk& World::getChunk(std::int32_t x, std::int32_t z) {
 }
 
 bool World::decodeSubChunk(NameDictionary& dictionary, const ChunkKey& key, VectorView value,
-                           const BlockVariants* variants, std::string& error) {
+                           const BlockVariants* variants, std::string& error, PaletteNames* known) {
     Chunk& chunk = getChunk(key.x, key.z);
-    SubChunkDecoder decoder(chunk, dictionary, variants);
+    SubChunkDecoder decoder(chunk, dictionary, variants, known);
     const bool decoded = decoder.decode(static_cast<std::int8_t>(key.subChunk), value);
     if (!decoded) error = decoder.error;
     return decoded;
@@ -45,6 +45,14 @@ bool World::decodeHeightRecord(const ChunkKey& key, VectorView value) {
     chunk.setHeightMap(heights);
     known = source;
     return true;
+}
+
+void World::renderChunk(glm::ivec2 position, const ChunkRenderer& render) {
+    auto at = chunks.find(position);
+    if (at == chunks.end()) return;
+    if (!renderedChunks.contains(position)) renderedChunks.emplace(position, render(at->second));
+    heightSources.erase(position);
+    chunks.erase(at);
 }
 
 void World::renderChunks(const ChunkRenderer& render, const PositionSet& keep) {

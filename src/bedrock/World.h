@@ -52,11 +52,13 @@ public:
     // Adds the sections of one sub-chunk record to its chunk; false with `error` when the
     // record was not (wholly) decoded.
     bool decodeSubChunk(NameDictionary& dictionary, const ChunkKey& key, VectorView value,
-                        const BlockVariants* variants, std::string& error);
+                        const BlockVariants* variants, std::string& error, PaletteNames* known = nullptr);
     // Sets the chunk's heights from a height record of tag 43 or 45; false when the record
     // is too short.
     bool decodeHeightRecord(const ChunkKey& key, VectorView value);
 
+    // Renders the decoded chunk at `position`, if there is one, like renderChunks.
+    void renderChunk(glm::ivec2 position, const ChunkRenderer& render);
     // Renders every decoded chunk not in `keep` into `renderedChunks` (a position already
     // rendered keeps its result) and drops its decoded form.
     void renderChunks(const ChunkRenderer& render, const PositionSet& keep = {});

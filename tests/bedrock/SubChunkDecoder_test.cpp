@@ -244,3 +244,31 @@ TEST(SubChunkDecoder, OldFamilyNamesTakeTheirVariantsName) {
     ASSERT_TRUE(plain.decode(0, subChunkV8({paletteLayer(1, {}, {redWool})})));
     EXPECT_EQ(plain.chunk.names(), (std::vector<std::string>{"minecraft:wool"}));
 }
+
+// Names kept from earlier records give each record exactly what parsing gives: the same
+// chunk names, cells and errors, for variant names too, and for a compound whose bytes
+// were cut after it was once read whole.
+TEST(SubChunkDecoder, KnownPaletteNamesDecodeAsParsingDoes) {
+    BlockVariants variants;
+    variants.add("minecraft:wool", "color", "red", "minecraft:red_wool");
+    const BlockEntry redWool{"minecraft:wool", {{"color", "red"}}};
+    const BlockEntry pinkWool{"minecraft:wool", {{"color", "pink"}}};
+    const std::vector<Bytes> records = {
+        subChunkV8({paletteLayer(2, cyclingValues(3), {redWool, pinkWool, stone})}),
+        subChunkV8({paletteLayer(2, cyclingValues(4), {stone, water, redWool, dirt})}),
+        subChunkV8({uniformLayer(1, pinkWool), paletteLayer(1, {}, {water})}),
+        cut(subChunkV8({paletteLayer(1, cyclingValues(2), {stone, redWool})}), 3 + 512 + 4 + 30)};
+    bedrock::PaletteNames known;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            Decoded parsed, remembered;
+            const bool parsedOk = parsed.decode(static_cast<std::int8_t>(r), records[r], &variants);
+            SubChunkDecoder decoder(remembered.chunk, remembered.dictionary, &variants, &known);
+            EXPECT_EQ(decoder.decode(static_cast<std::int8_t>(r), records[r]), parsedOk) << pass << r;
+            EXPECT_EQ(decoder.error, parsed.error) << pass << r;
+            EXPECT_EQ(remembered.chunk.names(), parsed.chunk.names()) << pass << r;
+            for (int x : {0, 7, 15})
+                EXPECT_EQ(nameAt(remembered.chunk, x, r * 16 + 3, 9), nameAt(parsed.chunk, x, r * 16 + 3, 9));
+        }
+    }
+}
