@@ -31,7 +31,7 @@ const ChunkSection* Chunk::sectionAt(std::int32_t y) const {
     return sections_.find(static_cast<std::int8_t>(index));
 }
 
-const BlockCell& Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const {
+BlockCell Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const {
     const ChunkSection* section = sectionAt(y);
     if (section == nullptr) return missingCell;
     return section->cell(section->cellIndex(x & 15, y & 15, z & 15));

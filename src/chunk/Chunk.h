@@ -36,7 +36,7 @@ public:
     // (a section without cells stays uniform or packed).
     void addSection(ChunkSection section);
     // World coordinates. Heights without a section give a shared, read-only empty cell.
-    const BlockCell& getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const;
+    BlockCell getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const;
     // The section holding height y, or null.
     const ChunkSection* sectionAt(std::int32_t y) const;
     std::int32_t minY() const { return minY_; }

@@ -7,7 +7,9 @@
 // arrive still packed (`packed`): its 4096 cells are unpacked when one is first read, so
 // the sections under the surface, which a map rarely reads, cost only their copy. Every
 // other section holds its 4096 cells. Read them through cell(), which knows all three
-// forms; since a read may unpack, one chunk is read by one thread at a time.
+// forms. A packed section's first reads come straight from its words; only a section read
+// more widely is unpacked. Since a read may unpack, one chunk is read by one thread at a
+// time.
 
 #include "chunk/BlockCell.h"
 #include "chunk/PackedCells.h"
@@ -30,6 +32,10 @@ struct ChunkSection {
     mutable std::shared_ptr<const chunk::PackedCells> packed;  // set: cells not unpacked yet
     SectionOrder order = SectionOrder::YZX;
     std::int8_t y = 0;
+    // Cells of a packed section read from its words so far. Unpacking costs about as much
+    // as this many reads; a section read more often is unpacked.
+    static constexpr std::uint16_t readsBeforeUnpacking = 1024;
+    mutable std::uint16_t packedReads = 0;
 
     // Local coordinates are 0-15 each.
     std::size_t cellIndex(int x, int y, int z) const {
@@ -38,9 +44,13 @@ struct ChunkSection {
     }
 
     bool uniform() const { return cells.empty() && !packed; }
-    const BlockCell& cell(std::size_t index) const {
+    BlockCell cell(std::size_t index) const {
         if (!cells.empty()) return cells[index];
         if (packed) {
+            if (packedReads < readsBeforeUnpacking) {
+                ++packedReads;
+                return BlockCell{packed->cellAt(index)};
+            }
             unpack();
             return cells[index];
         }

@@ -27,7 +27,93 @@ template <typename Emit> std::size_t unpackIn(const PackedCells& packed, std::si
     return unpackWords(packed, words, capacity, emit);
 }
 
+std::uint64_t wordAt(const PackedCells& packed, std::size_t k) {
+    const auto word = static_cast<std::uint64_t>(packed.words[k]);
+    return packed.wordsReversed ? reverseBytes(word) : word;
+}
+
+// Entry i, as the unpackers read it, or false where the words end. Widths known at
+// compile time divide by multiplying.
+template <unsigned bits> bool nonSpanningEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    constexpr std::size_t perWord = 64 / bits;
+    if (i >= packed.words.size() * perWord) return false;
+    entry = wordAt(packed, i / perWord) >> (i % perWord * bits) & detail::entryMask(bits);
+    return true;
+}
+
+template <unsigned bits> bool halfWordEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    constexpr std::size_t perHalf = 32 / bits;
+    if (i >= packed.words.size() * 2 * perHalf) return false;
+    const std::size_t half = i / perHalf;
+    entry = wordAt(packed, half / 2) >> (half % 2 * 32) >> (i % perHalf * bits) & detail::entryMask(bits);
+    return true;
+}
+
+bool spanningEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    const unsigned bits = packed.bits;
+    if (i >= packed.words.size() * 64 / bits) return false;
+    const std::size_t bit = i * bits;
+    const unsigned shift = bit % 64;
+    std::uint64_t value = wordAt(packed, bit / 64) >> shift;
+    if (shift + bits > 64) value |= wordAt(packed, bit / 64 + 1) << (64 - shift);
+    entry = value & detail::entryMask(bits);
+    return true;
+}
+
+// Any width, dividing at run time: rare and damaged widths.
+bool entryOfAnyWidth(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    const unsigned bits = packed.bits;
+    const std::uint64_t mask = detail::entryMask(bits);
+    if (packed.packing == Packing::NonSpanning) {
+        const std::size_t perWord = 64 / bits;
+        if (i >= packed.words.size() * perWord) return false;
+        entry = wordAt(packed, i / perWord) >> (i % perWord * bits) & mask;
+        return true;
+    }
+    const std::size_t perHalf = 32 / bits;
+    if (i >= packed.words.size() * 2 * perHalf) return false;
+    const std::size_t half = i / perHalf;
+    entry = wordAt(packed, half / 2) >> (half % 2 * 32) >> (i % perHalf * bits) & mask;
+    return true;
+}
+
+bool entryAt(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    if (packed.bits == 0 || packed.bits > (packed.packing == Packing::HalfWord ? 32u : 64u)) return false;
+    switch (packed.packing) {
+    case Packing::Spanning: return spanningEntry(packed, i, entry);
+    case Packing::HalfWord:
+        switch (packed.bits) {
+        case 1: return halfWordEntry<1>(packed, i, entry);
+        case 2: return halfWordEntry<2>(packed, i, entry);
+        case 3: return halfWordEntry<3>(packed, i, entry);
+        case 4: return halfWordEntry<4>(packed, i, entry);
+        case 5: return halfWordEntry<5>(packed, i, entry);
+        case 6: return halfWordEntry<6>(packed, i, entry);
+        case 8: return halfWordEntry<8>(packed, i, entry);
+        case 16: return halfWordEntry<16>(packed, i, entry);
+        default: return entryOfAnyWidth(packed, i, entry);
+        }
+    case Packing::NonSpanning:
+        switch (packed.bits) {
+        case 4: return nonSpanningEntry<4>(packed, i, entry);
+        case 5: return nonSpanningEntry<5>(packed, i, entry);
+        case 6: return nonSpanningEntry<6>(packed, i, entry);
+        case 7: return nonSpanningEntry<7>(packed, i, entry);
+        case 8: return nonSpanningEntry<8>(packed, i, entry);
+        default: return entryOfAnyWidth(packed, i, entry);
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::uint32_t PackedCells::cellAt(std::size_t i) const {
+    std::uint64_t entry = 0;
+    if (!entryAt(*this, i, entry)) return translation[0];
+    if (bits <= widestTranslatedWidth) return translation[entry];
+    return translation[std::min<std::uint64_t>(entry, translation.size() - 1)];
+}
 
 void PackedCells::unpackInto(Cells cells) const {
     std::size_t decoded = 0;

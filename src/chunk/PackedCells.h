@@ -39,6 +39,9 @@ struct PackedCells {
     }
     // Writes every cell; cells the words do not reach get the first palette entry.
     void unpackInto(Cells cells) const;
+    // The word unpackInto writes for cell `i` (below cellCount), read straight from the
+    // words: cheaper than unpacking for the few cells a map reads of most sections.
+    std::uint32_t cellAt(std::size_t i) const;
 };
 
 }  // namespace chunk

@@ -83,14 +83,8 @@ TEST(Chunk, HeightsWithoutSectionGiveTheEmptyCell) {
     const int heights[] = {16, -1, -65, 2047, 2048, -2049, INT_MIN, INT_MAX};
     const Chunk* chunks[] = {&filled, &empty};
     for (const Chunk* chunk : chunks) {
-        for (int y : heights) {
-            const BlockCell& cell = chunk->getBlock(-7, y, 9);
-            EXPECT_EQ(cell.word, 0u) << y;
-            EXPECT_EQ(&cell, &empty.getBlock(0, 0, 0)) << "one shared cell";
-        }
+        for (int y : heights) EXPECT_EQ(chunk->getBlock(-7, y, 9).word, 0u) << y;
     }
-    static_assert(std::is_const_v<std::remove_reference_t<decltype(empty.getBlock(0, 0, 0))>>,
-                  "the shared empty cell must not be writable");
 }
 
 TEST(Chunk, AddingASectionTwiceKeepsTheFirst) {
@@ -132,9 +126,10 @@ TEST(Chunk, UniformSectionsReadTheirFillEverywhere) {
     EXPECT_EQ(expanded.cells, std::vector<BlockCell>(ChunkSection::cellCount, uniform.fill));
 }
 
-// A packed section keeps its words until a cell is read; reading, unpacking and expanding
-// give the same cells, and indices past the palette name no block.
-TEST(Chunk, PackedSectionsUnpackWhenFirstRead) {
+// A packed section's first reads come from its words; a section read widely is unpacked.
+// Reading, unpacking and expanding give the same cells, and indices past the palette name
+// no block.
+TEST(Chunk, PackedSectionsAreReadFromTheirWordsThenUnpacked) {
     Chunk chunk;
     chunk::SectionPalette palette(chunk);
     for (const char* name : {"minecraft:stone", "minecraft:dirt", "minecraft:grass_block"}) palette.add(name);
@@ -152,8 +147,10 @@ TEST(Chunk, PackedSectionsUnpackWhenFirstRead) {
     EXPECT_TRUE(kept.cells.empty());  // nothing is unpacked before a read
     const std::uint16_t expected[] = {0, 1, 2, Chunk::noPaletteEntry};
     for (std::size_t i : {0, 1, 2, 3, 4095}) EXPECT_EQ(kept.cell(i).block(), expected[i % 4]) << i;
-    EXPECT_EQ(kept.packed, nullptr);
+    EXPECT_NE(kept.packed, nullptr) << "a few reads leave the words packed";
     EXPECT_EQ(chunk.getBlock(1, 32, 0).block(), 1);
+    for (std::size_t i = 0; i < ChunkSection::cellCount; ++i) ASSERT_EQ(kept.cell(i).block(), expected[i % 4]) << i;
+    EXPECT_EQ(kept.packed, nullptr) << "reading every cell unpacks them";
 
     ChunkSection expanded = section;  // still packed: the copy was taken before the read
     expanded.expand();
