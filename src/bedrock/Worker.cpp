@@ -11,11 +11,13 @@
 #include "render/RegionChunks.h"
 #include "render/RenderSetup.h"
 #include "render/TimeIt.h"
-#include "render/WorldRender.h"
+#include "render/WorldImageStream.h"
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -375,38 +377,55 @@ void Worker::reportFailures(const World& world, const PositionSet& skipped) {
     }
 }
 
+// Regions are composed in row order while a writer thread encodes the picture, which
+// holds no more than about two rows of region results at a time (WorldImageStream.h).
 void Worker::renderRegions(World& world) {
-    WorldRender render(settings);
-    render.connectProgress([this](int value) { secondAdvance.emit(value); });
-    std::vector<std::future<std::shared_ptr<RegionRenderData>>> regions;
+    settings->progress.connect([this](int value) { secondAdvance.emit(value); });
+    std::vector<std::pair<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>>> regions;
     stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
-        std::size_t grouped = 0;
-        for (auto& [position, chunks] : groupIntoRegions(world)) {
-            grouped += chunks.size();
-            regions.push_back(pool.submit(regionPriority, [this, position = position, chunks = std::move(chunks)] {
-                return processRegion(position, chunks);
-            }));
-        }
-        spdlog::info("Chunks: {} drawn, {} left out (alone or empty)", grouped, world.renderedChunks.size() - grouped);
-        chunksDrawn = static_cast<int>(grouped);
+        auto groups = groupIntoRegions(world);
+        regions.assign(std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
     }));
+    std::sort(regions.begin(), regions.end(),
+              [](const auto& a, const auto& b) { return std::pair{a.first.y, a.first.x} < std::pair{b.first.y, b.first.x}; });
+    std::size_t grouped = 0;
+    std::vector<glm::ivec2> coordinates;
+    for (const auto& [position, chunks] : regions) {
+        grouped += chunks.size();
+        coordinates.push_back(position);
+    }
+    spdlog::info("Chunks: {} drawn, {} left out (alone or empty)", grouped, world.renderedChunks.size() - grouped);
+    chunksDrawn = static_cast<int>(grouped);
     secondCount = static_cast<int>(world.renderedChunks.size());
     secondTotal.emit(secondCount);
-    pool.waitIdle();
     world.renderedChunks.clear();
-    for (auto& region : regions) {
-        try {
-            render.addRegion(region.get());
-        } catch (const std::exception& error) {
-            logFailure(stats, "Region", "result", error);
-        }
+
+    WorldImageStream image(settings, coordinates, *running);
+    if (image.needed() && !image.start()) {
+        stats.addFailure(imageNotWrittenText);
+        stats.addFailure(image.problem);
+        secondFinished.emit();
+        return;
     }
+    for (auto& [position, chunks] : regions) {
+        if (!keepRunning() || !image.waitForRow(position.y)) break;
+        pool.post(regionPriority, [this, &image, position = position, chunks = std::move(chunks)] {
+            std::shared_ptr<RegionRenderData> result;
+            try {
+                result = processRegion(position, chunks);
+            } catch (const std::exception& error) {
+                logFailure(stats, "Region", "result", error);
+            }
+            image.deliver(position, std::move(result));
+        });
+    }
+    // The jobs refer to the picture.
+    pool.waitIdle();
     // A picture of nothing would pass for a map of the world.
-    if (chunksDrawn > 0) {
-        WorldRender::ImageResult image = WorldRender::ImageResult::NotNeeded;
-        stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { image = render.renderImage(); }));
-        if (image == WorldRender::ImageResult::Failed) stats.addFailure(imageNotWrittenText);
-    }
+    WorldImageStream::Result result = WorldImageStream::Result::NotNeeded;
+    stats.addTime(Statistics::Timer::RenderImage,
+                  timeIt([&] { result = image.finish(chunksDrawn > 0 && keepRunning()); }));
+    if (result == WorldImageStream::Result::Failed) stats.addFailure(imageNotWrittenText);
     secondFinished.emit();
 }
 
