@@ -9,13 +9,25 @@ bool parseDrawnKey(VectorView userKey, std::int32_t dimension, ChunkKey& key) {
     return key.tag == Data3DTag || key.tag == Data2DTag || key.tag == SubChunkPrefixTag;
 }
 
+bool ValueBudget::take(std::size_t bytes) {
+    std::size_t available = left.load();
+    while (!spent && available >= bytes)
+        if (left.compare_exchange_weak(available, available - bytes)) return true;
+    spent = true;
+    return false;
+}
+
 std::int64_t noteDrawnRecords(LevelDB::Reader& reader, VectorView image, std::int32_t dimension,
-                              const PositionSet& chunks, NotedRecords& records) {
+                              const PositionSet& chunks, NotedRecords& records, ValueBudget* budget) {
     return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
         ChunkKey key;
         if (!parseDrawnKey(entry.userKey, dimension, key) || !chunks.contains(glm::ivec2(key.x, key.z))) return;
-        records.push_back({std::string(reinterpret_cast<const char*>(entry.userKey.data()), entry.userKey.size()),
-                           entry.sequence, entry.kind});
+        NotedRecord& record = records.emplace_back();
+        record.userKey.assign(reinterpret_cast<const char*>(entry.userKey.data()), entry.userKey.size());
+        record.sequence = entry.sequence;
+        record.kind = entry.kind;
+        if (budget != nullptr && budget->take(entry.value.size()))
+            record.value.assign(reinterpret_cast<const char*>(entry.value.data()), entry.value.size());
     });
 }
 

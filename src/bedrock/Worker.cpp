@@ -74,6 +74,21 @@ std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPo
 
 VectorView viewOf(const PageBuffer& bytes) { return {bytes.data(), bytes.size()}; }
 
+// Calls use(file, source) for every table that touches one of `chunks`, open and held
+// for the job `use` starts, which releases it.
+template <typename Use>
+void forEachTouchingTable(LevelDirectory& directory, const std::vector<FileChunks>& files, const PositionSet& chunks,
+                          Use&& use) {
+    for (LevelDB::SourceId source = 0; source < directory.tableCount(); ++source) {
+        if (!touchesAny(files[source], chunks)) continue;
+        const std::shared_ptr<LevelFile>& file = directory.tableFiles[source];
+        file->open(directory.folder);
+        file->hold();
+        use(file, source);
+        file->closeOrDefer();
+    }
+}
+
 } // namespace
 
 Worker::Worker(std::atomic<bool>* running, const Options& options) : WorkerBase(running, options) {
@@ -283,78 +298,101 @@ void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, Position
     const std::shared_ptr<PageBuffer> logImage = touchesAny(fileChunks[log], chunks->chunks)
                                                      ? readLogImage(directory, *images)
                                                      : std::make_shared<PageBuffer>(0);
-    const auto index = std::make_shared<const RecordIndex>(indexMixedRecords(directory, chunks, viewOf(*logImage)));
-    World redrawn = loadMixedRecords(directory, chunks, index, viewOf(*logImage));
+    ValueBudget budget(redrawValueBytes);
+    std::vector<NotedRecords> noted = noteMixedRecords(directory, chunks, viewOf(*logImage), budget);
+    auto index = std::make_shared<RecordIndex>();
+    for (LevelDB::SourceId source = 0; source < noted.size(); ++source) index->add(noted[source], source);
+    World redrawn = budget.exhausted() ? loadMixedRecords(directory, chunks, index, viewOf(*logImage))
+                                       : decodeNotedRecords(directory, noted, *index, world.dimension);
     renderLoaded(redrawn);
     reportFailures(redrawn, {});
     for (auto& [position, result] : redrawn.renderedChunks) world.renderedChunks[position] = std::move(result);
 }
 
-RecordIndex Worker::indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
-                                      VectorView logImage) {
-    const std::int32_t dimension = chunks->dimension;
-    std::vector<std::future<NotedRecords>> noted(fileChunks.size());
-    LevelDB::SourceId source = 0;
-    for (const auto& file : directory) {
-        const FileChunks& touched = fileChunks[source];
-        if (touchesAny(touched, chunks->chunks)) {
-            file->hold();
-            // A damaged table is read whole, so that it notes what its load noted.
-            const bool filtered = !touched.failed;
-            noted[source] = pool.submit(loadPriority, [file, chunks, filtered, images = images] {
-                std::shared_ptr<PageBuffer> image = file->readAll(*images);
-                file->release();
-                LevelDB::LevelReader reader;
-                if (filtered) reader.blockFilter = blockFilterOf(*chunks);
-                NotedRecords records;
-                noteDrawnRecords(reader, viewOf(*image), chunks->dimension, chunks->chunks, records);
-                return records;
-            });
-        }
-        ++source;
-    }
+std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
+                                                   std::shared_ptr<const ChunkRanges> chunks, VectorView logImage,
+                                                   ValueBudget& budget) {
+    std::vector<std::future<NotedRecords>> jobs(fileChunks.size());
+    forEachTouchingTable(directory, fileChunks, chunks->chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source) {
+        // A damaged table is read whole, so that it notes what its load noted.
+        const bool filtered = !fileChunks[source].failed;
+        jobs[source] = pool.submit(loadPriority, [file, chunks, filtered, images = images, &budget] {
+            std::shared_ptr<PageBuffer> image = file->readAll(*images);
+            file->release();
+            LevelDB::LevelReader reader;
+            if (filtered) reader.blockFilter = blockFilterOf(*chunks);
+            NotedRecords records;
+            noteDrawnRecords(reader, viewOf(*image), chunks->dimension, chunks->chunks, records, &budget);
+            return records;
+        });
+    });
+    std::vector<NotedRecords> noted(fileChunks.size());
     const LevelDB::SourceId log = LevelDB::logSource(directory);
-    NotedRecords logRecords;
     if (!logImage.empty()) {
         LevelDB::LogReader reader;
-        noteDrawnRecords(reader, logImage, dimension, chunks->chunks, logRecords);
+        noteDrawnRecords(reader, logImage, chunks->dimension, chunks->chunks, noted[log], &budget);
     }
-    RecordIndex index;
-    for (source = 0; source < log; ++source)
-        if (noted[source].valid()) index.add(noted[source].get(), source);
-    index.add(logRecords, log);
-    return index;
+    for (LevelDB::SourceId source = 0; source < log; ++source)
+        if (jobs[source].valid()) noted[source] = jobs[source].get();
+    return noted;
+}
+
+// The current records among the notes, decoded file by file as the loads would read them.
+World Worker::decodeNotedRecords(LevelDirectory& directory, const std::vector<NotedRecords>& noted,
+                                 const RecordIndex& index, std::int32_t dimension) {
+    World merged(directory.logName, dimension);
+    const LevelDB::SourceId log = LevelDB::logSource(directory);
+    if (!fileChunks[log].failed) decodeCurrentRecords(merged, noted[log], log, index);
+    // Newest first, as loadMixedRecords merges.
+    for (LevelDB::SourceId source = log; source-- > 0;) {
+        if (fileChunks[source].failed || noted[source].empty()) continue;
+        World world(directory.tableFiles[source]->name, dimension);
+        decodeCurrentRecords(world, noted[source], source, index);
+        merged.merge(world);
+    }
+    return merged;
+}
+
+void Worker::decodeCurrentRecords(World& world, const NotedRecords& noted, LevelDB::SourceId source,
+                                  const RecordIndex& index) {
+    stats.addTime(Statistics::Timer::Parse, timeIt([&] {
+        V visitor(&world, variants.empty() ? nullptr : &variants);
+        for (const NotedRecord& record : noted) {
+            const VectorView key(reinterpret_cast<const std::uint8_t*>(record.userKey.data()), record.userKey.size());
+            if (index.versions.isCurrent(key, record.sequence, source))
+                visitor.visitRecord(key, VectorView(reinterpret_cast<const std::uint8_t*>(record.value.data()),
+                                                    record.value.size()));
+        }
+        world.failures = std::move(visitor.failures);
+    }));
 }
 
 World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
                                std::shared_ptr<const RecordIndex> index, VectorView logImage) {
     const std::int32_t dimension = chunks->dimension;
     std::vector<WorldFuture> loaded;
-    LevelDB::SourceId source = 0;
-    for (const auto& file : directory) {
-        const FileChunks& touched = fileChunks[source];
-        if (!touched.failed && touchesAny(touched, chunks->chunks)) {
-            file->hold();
-            loaded.push_back(pool.submit(loadPriority, [this, file, chunks, index, source, images = images] {
-                auto world = std::make_shared<World>(file->name, chunks->dimension);
-                std::shared_ptr<PageBuffer> image = file->readAll(*images);
-                file->release();
-                LevelDB::LevelReader reader;
-                reader.blockFilter = blockFilterOf(*chunks);
-                if (!readCurrent(*world, reader, viewOf(*image), source, *index)) world->chunks.clear();
-                return world;
-            }));
-        }
-        ++source;
-    }
+    forEachTouchingTable(directory, fileChunks, chunks->chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source) {
+        if (fileChunks[source].failed) return file->release();
+        loaded.push_back(pool.submit(loadPriority, [this, file, chunks, index, source, images = images] {
+            auto world = std::make_shared<World>(file->name, chunks->dimension);
+            std::shared_ptr<PageBuffer> image = file->readAll(*images);
+            file->release();
+            LevelDB::LevelReader reader;
+            reader.blockFilter = blockFilterOf(*chunks);
+            if (!readCurrent(*world, reader, viewOf(*image), source, *index)) world->chunks.clear();
+            return world;
+        }));
+    });
     World merged(directory.logName, dimension);
     const LevelDB::SourceId log = LevelDB::logSource(directory);
     if (!fileChunks[log].failed && !logImage.empty()) {
         LevelDB::LogReader reader;
         if (!readCurrent(merged, reader, logImage, log, *index)) merged.chunks.clear();
     }
-    for (auto& future : loaded)
-        if (std::shared_ptr<World> world = takeWorld(future, stats)) merged.merge(*world);
+    // Newest first: of two sections for one height the older file's stays, as when the
+    // newer file's world absorbs the older one in the loads' merges.
+    for (auto future = loaded.rbegin(); future != loaded.rend(); ++future)
+        if (std::shared_ptr<World> world = takeWorld(*future, stats)) merged.merge(*world);
     return merged;
 }
 

@@ -52,6 +52,9 @@ public:
                                                     const std::vector<std::shared_ptr<ChunkRenderData>>& chunks);
 
     BlockVariants variants;
+    // The bytes of record values kept to draw the chunks touched by several files again
+    // without reading the files twice; a redraw that needs more reads them again.
+    std::size_t redrawValueBytes = std::size_t{64} << 20;
 
 private:
     // Runs `read`, which hands a file's records to the visitor, into `world`; false when
@@ -70,8 +73,13 @@ private:
     // Draws the mixed chunks again from their current records and puts their results in
     // `world` in place of the loads'.
     void redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed);
-    RecordIndex indexMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
-                                  VectorView logImage);
+    // The drawn records of the mixed chunks in every file, by source id.
+    std::vector<NotedRecords> noteMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
+                                               VectorView logImage, ValueBudget& budget);
+    World decodeNotedRecords(LevelDirectory& directory, const std::vector<NotedRecords>& noted,
+                             const RecordIndex& index, std::int32_t dimension);
+    void decodeCurrentRecords(World& world, const NotedRecords& noted, LevelDB::SourceId source,
+                              const RecordIndex& index);
     World loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
                            std::shared_ptr<const RecordIndex> index, VectorView logImage);
     bool readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,

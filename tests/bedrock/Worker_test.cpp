@@ -48,13 +48,15 @@ struct RenderRun {
     DecodedPng png;
 };
 
-RenderRun render(const std::string& db, const std::string& output, int threads = 2) {
+RenderRun render(const std::string& db, const std::string& output, int threads = 2,
+                 std::size_t redrawValueBytes = std::size_t{64} << 20) {
     Options options;
     options["threads"] = threads;
     options["imageType"] = std::string("image");
     options["colors"] = colorFile;
     std::atomic<bool> running = false;
     bedrock::Worker worker(&running, options);
+    worker.redrawValueBytes = redrawValueBytes;
     RenderRun run;
     worker.firstTotal.connect([&](int total) { run.firstTotal = total; });
     worker.firstAdvance.connect([&](int amount) { run.firstDone += amount; });
@@ -153,7 +155,8 @@ TEST_F(BedrockWorker, OnlyTheNewestVersionOfARecordCounts) {
 // Random histories of section 0 of a 6 x 6 patch of chunks, written over three tables
 // and the log with small blocks: puts of several blocks and deletions, in any file, in any
 // order of sequence numbers. Each chunk must show the block of its newest write, or
-// nothing when that write is a deletion, whether one file or several hold its versions.
+// nothing when that write is a deletion, whether one file or several hold its versions,
+// and whether the chunks drawn again keep their records' values or read them again.
 TEST_F(BedrockWorker, RandomHistoriesShowTheNewestWriteOfEachChunk) {
     const std::vector<std::string> blocks = {"minecraft:stone", "minecraft:sand", "minecraft:dirt",
                                              "minecraft:grass_block"};
@@ -200,13 +203,36 @@ TEST_F(BedrockWorker, RandomHistoriesShowTheNewestWriteOfEachChunk) {
         }
         log(logBatches);
 
-        RenderRun run = render(db(), path("world.png"));
-        ASSERT_TRUE(run.png.ok);
-        EXPECT_TRUE(run.failures.empty());
-        for (const auto& [chunk, block] : newest) {
-            const RGBA expected = block < 0 ? RGBA{} : colorOf(blocks[block]);
-            EXPECT_EQ(pixelOf(run.png, chunk.first, chunk.second), expected) << chunk.first << ", " << chunk.second;
+        for (std::size_t keptValues : {std::size_t{0}, std::size_t{2000}, std::size_t{1} << 20}) {
+            RenderRun run = render(db(), path("world.png"), 2, keptValues);
+            ASSERT_TRUE(run.png.ok);
+            EXPECT_TRUE(run.failures.empty());
+            for (const auto& [chunk, block] : newest) {
+                const RGBA expected = block < 0 ? RGBA{} : colorOf(blocks[block]);
+                EXPECT_EQ(pixelOf(run.png, chunk.first, chunk.second), expected)
+                    << chunk.first << ", " << chunk.second << " keeping " << keptValues;
+            }
         }
+    }
+}
+
+// Two records under different keys can name the same section (a version 9 record carries
+// its own index). When a chunk's records are spread over files, the older table's section
+// stays over a newer table's, and a table's over the log's, however the chunk is drawn.
+TEST_F(BedrockWorker, SectionsNamedTwiceKeepTheOlderTablesOne) {
+    auto sectionAt0 = [](const std::string& block) { return text(subChunkV9(0, {uniformLayer(1, {block, {}})})); };
+    // Chunk 0: tables 5 and 7 both give section 0. Chunk 1: table 5 and the log do.
+    table("000005.ldb", {{recordKey(0, 0, 43), 1, EntryKind::Value, heightsOf16()},
+                         {recordKey(0, 0, 47, 0), 2, EntryKind::Value, sectionAt0("minecraft:sand")},
+                         {recordKey(1, 0, 43), 3, EntryKind::Value, heightsOf16()},
+                         {recordKey(1, 0, 47, 0), 4, EntryKind::Value, sectionAt0("minecraft:sand")}});
+    table("000007.ldb", {{recordKey(0, 0, 47, 1), 5, EntryKind::Value, sectionAt0("minecraft:stone")}});
+    log({{6, {putOp(recordKey(1, 0, 47, 1), sectionAt0("minecraft:stone"))}}});
+    for (std::size_t keptValues : {std::size_t{0}, std::size_t{1} << 20}) {
+        RenderRun run = render(db(), path("world.png"), 2, keptValues);
+        ASSERT_TRUE(run.png.ok);
+        EXPECT_EQ(pixelOf(run.png, 0, 0), colorOf("minecraft:sand")) << keptValues;
+        EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:sand")) << keptValues;
     }
 }
 
