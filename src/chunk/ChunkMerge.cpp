@@ -13,6 +13,7 @@
 #include "chunk/Chunk.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -51,8 +52,18 @@ void remapCell(BlockCell& cell, const Remap& remap) {
     cell.setBlock(block < remap.size() ? remap[block] : Chunk::noPaletteEntry);
 }
 
+// A packed section stays packed: its translation into the chunk palette is remapped,
+// which gives every cell the index remapping it would give.
 void remapCells(ChunkSection& section, const Remap& remap) {
-    section.unpack();
+    if (section.packed) {
+        auto packed = std::make_shared<chunk::PackedCells>(*section.packed);
+        for (std::uint32_t& word : packed->translation) {
+            BlockCell cell{word};
+            remapCell(cell, remap);
+            word = cell.word;
+        }
+        section.packed = std::move(packed);
+    }
     for (BlockCell& cell : section.cells) remapCell(cell, remap);
     remapCell(section.fill, remap);
 }

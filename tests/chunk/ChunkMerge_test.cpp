@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -64,6 +65,39 @@ TEST(ChunkMerge, UniformSectionsAreRemappedLikeFullOnes) {
     EXPECT_EQ(nameAt(chunk, 16), "a:sand");
     EXPECT_EQ(nameAt(chunk, 47), "a:dirt");
     EXPECT_TRUE(chunk.sections().at(1).cells.empty());
+}
+
+// Packed sections of both copies stay packed, their cells remapped as unpacked ones are,
+// also the cells past their palette and those their words do not reach.
+TEST(ChunkMerge, PackedSectionsAreRemappedWithoutUnpacking) {
+    auto packedSection = [](std::int8_t y, std::vector<std::uint32_t> translation, std::size_t words) {
+        ChunkSection section;
+        section.y = y;
+        auto packed = std::make_shared<chunk::PackedCells>();
+        packed->bits = 2;
+        packed->packing = chunk::Packing::HalfWord;
+        for (std::size_t i = 0; i < words; ++i) packed->words.push_back(static_cast<std::int64_t>(0x1B1B1B1B6C6C6C6CULL * (i + 1)));
+        packed->translation = std::move(translation);
+        section.packed = packed;
+        return section;
+    };
+    for (bool unpackFirst : {false, true}) {
+        Chunk chunk = namedChunk({"a:stone", "a:dirt"}, {});
+        Chunk other = namedChunk({"a:dirt", "a:sand", "a:clay"}, {});
+        chunk.addSection(packedSection(0, {1, 0, Chunk::noPaletteEntry, 1}, 128));
+        other.addSection(packedSection(1, {2, 1, 0, Chunk::noPaletteEntry}, 100));
+        Chunk expected = chunk, expectedOther = other;
+        expected.sections().at(0).unpack();
+        expectedOther.sections().at(1).unpack();
+        expected.merge(expectedOther);
+        if (unpackFirst) chunk.sections().at(0).unpack();
+        chunk.merge(other);
+        EXPECT_EQ(chunk.names(), expected.names());
+        EXPECT_EQ(chunk.sections().at(1).packed != nullptr, true) << "the other copy's section stays packed";
+        for (std::int8_t y : {0, 1})
+            for (std::size_t i = 0; i < ChunkSection::cellCount; ++i)
+                ASSERT_EQ(chunk.sections().at(y).cell(i).word, expected.sections().at(y).cell(i).word) << int(y) << " " << i;
+    }
 }
 
 TEST(ChunkMerge, SharedNamesEndUpAsOneEntry) {
