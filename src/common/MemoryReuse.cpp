@@ -1,6 +1,8 @@
 #include "common/MemoryReuse.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -13,5 +15,21 @@ void keepFreedMemoryForReuse() {
     constexpr int trimmedFrom = 64 << 20;
     mallopt(M_MMAP_THRESHOLD, mappedFrom);
     mallopt(M_TRIM_THRESHOLD, trimmedFrom);
+    // The first thread's heap grows by at least 16 MiB at a time.
+    constexpr int growthStep = 16 << 20;
+    mallopt(M_TOP_PAD, growthStep);
+#endif
+}
+
+void reserveThreadHeap(std::size_t bytes) {
+#ifdef __GLIBC__
+    // Blocks below the mapping threshold come from the thread's heap; freed, they join its
+    // top, which stays below the trimming threshold.
+    constexpr std::size_t block = std::size_t{1} << 20;
+    std::vector<void*> blocks;
+    for (std::size_t taken = 0; taken < bytes; taken += block) blocks.push_back(std::malloc(block));
+    for (void* taken : blocks) std::free(taken);
+#else
+    (void)bytes;
 #endif
 }

@@ -1,14 +1,28 @@
 #include "render/ThreadPool.h"
 
+#include "common/MemoryReuse.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+
+namespace {
+
+// What one thread of a large render keeps on its heap: its share of the chunk results and
+// the buffers of the chunk it decodes.
+constexpr std::size_t threadHeapReserve = std::size_t{32} << 20;
+
+} // namespace
 
 ThreadPool::ThreadPool(int threadCount) {
     int count = std::max(threadCount, 1);
     threads.reserve(count);
     try {
-        for (int i = 0; i < count; ++i) threads.emplace_back([this] { workLoop(); });
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back([this] {
+                reserveThreadHeap(threadHeapReserve);
+                workLoop();
+            });
     } catch (...) {
         shutDown();
         throw;
