@@ -67,6 +67,27 @@ void World::renderChunks(const ChunkRenderer& render, const PositionSet& keep) {
     }
 }
 
+// The results of one world move into the other's map node by node, the smaller into the
+// larger; only positions held by both (chunks drawn from several files) are composited.
+void World::mergeResults(RenderedChunks& theirs) {
+    const bool swapped = theirs.size() > renderedChunks.size();
+    if (swapped) renderedChunks.swap(theirs);
+    renderedChunks.merge(theirs);
+    // What is left names positions held by both; `theirs` is drawn over ours.
+    for (auto& [position, left] : theirs) {
+        std::shared_ptr<ChunkRenderData>& kept = renderedChunks[position];
+        std::shared_ptr<ChunkRenderData> under = swapped ? std::move(left) : kept;
+        std::shared_ptr<ChunkRenderData> over = swapped ? kept : std::move(left);
+        if (under && over) {
+            mergeChunkResult(*under, *over);
+            kept = std::move(under);
+        } else {
+            kept = over ? std::move(over) : std::move(under);
+        }
+    }
+    theirs.clear();
+}
+
 void World::merge(World& other) {
     for (auto& [position, chunk] : other.chunks) {
         auto mine = chunks.find(position);
@@ -84,12 +105,7 @@ void World::merge(World& other) {
         if (ours > theirs) mine->second.setHeightMap(kept);
         else ours = theirs;
     }
-    for (auto& [position, result] : other.renderedChunks) {
-        auto mine = renderedChunks.find(position);
-        if (mine == renderedChunks.end()) renderedChunks.emplace(position, std::move(result));
-        else if (result && mine->second) mergeChunkResult(*mine->second, *result);
-        else if (result) mine->second = std::move(result);
-    }
+    mergeResults(other.renderedChunks);
     failures.insert(failures.end(), std::make_move_iterator(other.failures.begin()),
                     std::make_move_iterator(other.failures.end()));
     other.chunks.clear();

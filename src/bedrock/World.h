@@ -72,8 +72,12 @@ public:
     std::int32_t dimension;
     std::unordered_map<glm::ivec2, Chunk, CoordinateHash> chunks;
     std::unordered_map<glm::ivec2, HeightSource, CoordinateHash> heightSources;
-    std::unordered_map<glm::ivec2, std::shared_ptr<ChunkRenderData>, CoordinateHash> renderedChunks;
+    using RenderedChunks = std::unordered_map<glm::ivec2, std::shared_ptr<ChunkRenderData>, CoordinateHash>;
+    RenderedChunks renderedChunks;
     std::vector<RecordFailure> failures;
+
+private:
+    void mergeResults(RenderedChunks& theirs);
 };
 
 } // namespace bedrock
