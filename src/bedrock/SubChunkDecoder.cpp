@@ -20,6 +20,8 @@ constexpr std::size_t blockCount = ChunkSection::cellCount;
 constexpr std::size_t numericRecordSize = 1 + blockCount + blockCount / 2;
 constexpr std::size_t smallestCompound = 4;  // type, empty name, End
 constexpr unsigned widestBlock = 32;
+// Chunk palettes up to this many names are searched rather than indexed.
+constexpr std::size_t namesSearched = 64;
 
 // Reads a record front to back; every read checks the bytes left first.
 class ByteCursor {
@@ -312,11 +314,21 @@ std::int64_t SubChunkDecoder::readPaletteName(VectorView bytes, std::string& nam
     return used;
 }
 
+// Most chunks name a few dozen blocks at most: a plain search of the chunk's names finds
+// them faster than hashing. Chunks with more index them in the dictionary.
 std::uint16_t SubChunkDecoder::chunkIndexOf(const std::string& name) {
-    if (const auto found = dictionary.find(name); found != dictionary.end()) return found->second;
-    if (chunk.names().size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
+    const std::vector<std::string>& names = chunk.names();
+    if (dictionary.empty() && names.size() <= namesSearched) {
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found != names.end()) return static_cast<std::uint16_t>(found - names.begin());
+    } else {
+        if (dictionary.empty())
+            for (std::size_t i = 0; i < names.size(); ++i) dictionary.emplace(names[i], static_cast<std::uint16_t>(i));
+        if (const auto found = dictionary.find(name); found != dictionary.end()) return found->second;
+    }
+    if (names.size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
     const auto index = static_cast<std::uint16_t>(chunk.addName(name));
-    dictionary.emplace(name, index);
+    if (!dictionary.empty()) dictionary.emplace(name, index);
     return index;
 }
 

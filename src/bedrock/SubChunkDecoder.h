@@ -34,7 +34,8 @@
 namespace bedrock {
 
 // A chunk's block names to their index in its palette, kept for the chunk's records of
-// one load, so that a name met again takes the index it got the first time.
+// one load, so that a name met again takes the index it got the first time. It stays
+// empty while the chunk has few names, which are searched instead.
 using NameDictionary = std::unordered_map<std::string, std::uint16_t>;
 
 // The current block name of the palette compounds a load has met, by their bytes: the

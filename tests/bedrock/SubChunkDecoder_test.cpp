@@ -124,6 +124,18 @@ TEST(SubChunkDecoder, RecordsOfOneChunkShareItsPalette) {
     ASSERT_TRUE(decoded.decode(1, subChunkV8({paletteLayer(1, cyclingValues(2), {dirt, water})})));
     EXPECT_EQ(decoded.chunk.names(), (std::vector<std::string>{"minecraft:stone", "minecraft:dirt", "minecraft:water"}));
     EXPECT_EQ(decoded.chunk.sections().size(), 2u);
+
+    // Names met again are found whether the chunk has few names (searched) or many
+    // (indexed), and across the change from one to the other.
+    const auto palette = namedPalette(120);
+    Decoded large;
+    for (std::size_t first : {0, 40, 80, 0}) {
+        const std::vector<BlockEntry> part(palette.begin() + first, palette.begin() + first + 40);
+        ASSERT_TRUE(large.decode(static_cast<std::int8_t>(first / 40), subChunkV8({paletteLayer(6, cyclingValues(40), part)})));
+    }
+    ASSERT_EQ(large.chunk.names().size(), 120u);
+    for (std::size_t i = 0; i < 120; ++i) EXPECT_EQ(large.chunk.names()[i], palette[i].name);
+    EXPECT_EQ(nameAt(large.chunk, 0, 0, 1), palette[cyclingValues(40)[blockIndex(0, 0, 1)]].name);
 }
 
 TEST(SubChunkDecoder, LaterRecordForTheSameSubChunkKeepsTheFirst) {
