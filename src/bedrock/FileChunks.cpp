@@ -32,6 +32,9 @@ void FileChunks::finish() {
 PositionSet findMixedChunks(const std::vector<FileChunks>& files) {
     PositionSet mixed;
     std::unordered_map<glm::ivec2, std::size_t, CoordinateHash> firstFile;
+    std::size_t positions = 0;
+    for (const FileChunks& file : files) positions += file.positions.size();
+    firstFile.reserve(positions);
     for (std::size_t file = 0; file < files.size(); ++file) {
         for (glm::ivec2 position : files[file].positions) {
             auto [at, first] = firstFile.try_emplace(position, file);

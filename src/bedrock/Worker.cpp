@@ -49,14 +49,15 @@ std::shared_ptr<World> takeWorld(WorldFuture& future, Statistics& stats) {
 }
 
 // The lonely filter and the grouping: every rendered chunk with a neighbour, by region.
+// The results move out of the world.
 std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash>
-groupIntoRegions(const World& world) {
+groupIntoRegions(World& world) {
     LonelyFilter filter;
     for (const auto& [position, result] : world.renderedChunks) filter.add(position);
     std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash> groups;
-    for (const auto& [position, result] : world.renderedChunks) {
+    for (auto& [position, result] : world.renderedChunks) {
         if (filter.isLonely(position) || !result) continue;
-        groups[glm::ivec2(position.x >> 5, position.y >> 5)].push_back(result);
+        groups[glm::ivec2(position.x >> 5, position.y >> 5)].push_back(std::move(result));
     }
     return groups;
 }

@@ -1,16 +1,21 @@
 #include "render/LonelyFilter.h"
 
-void LonelyFilter::add(glm::ivec2 coordinate) {
-    const glm::ivec2 neighbours[] = {{coordinate.x + 1, coordinate.y},
-                                     {coordinate.x, coordinate.y + 1},
-                                     {coordinate.x - 1, coordinate.y},
-                                     {coordinate.x, coordinate.y - 1}};
-    bool found = false;
-    for (const auto& neighbour : neighbours) {
-        if (!seen.contains(neighbour)) continue;
-        linked.insert(neighbour);
-        found = true;
-    }
-    if (found) linked.insert(coordinate);
-    seen.insert(coordinate);
+namespace {
+
+glm::ivec2 regionOf(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
+std::size_t bitOf(glm::ivec2 chunk) { return static_cast<std::size_t>((chunk.y & 31) * 32 + (chunk.x & 31)); }
+
+} // namespace
+
+void LonelyFilter::add(glm::ivec2 coordinate) { chunks[regionOf(coordinate)].set(bitOf(coordinate)); }
+
+bool LonelyFilter::has(glm::ivec2 coordinate) const {
+    const auto region = chunks.find(regionOf(coordinate));
+    return region != chunks.end() && region->second.test(bitOf(coordinate));
+}
+
+bool LonelyFilter::isLonely(glm::ivec2 coordinate) const {
+    if (!has(coordinate)) return true;
+    return !has({coordinate.x + 1, coordinate.y}) && !has({coordinate.x, coordinate.y + 1}) &&
+           !has({coordinate.x - 1, coordinate.y}) && !has({coordinate.x, coordinate.y - 1});
 }

@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <bitset>
+#include <unordered_map>
 #include <unordered_set>
 
 class LonelyFilter {
@@ -27,12 +29,16 @@ public:
 
     bool isLonelyRegion(glm::ivec2 regionCoordinate) const { return lonelyRegions.contains(regionCoordinate); }
 
-    // Records a chunk position; it and every already seen direct neighbour become linked.
+    // Records a chunk position.
     void add(glm::ivec2 coordinate);
-    bool isLonely(glm::ivec2 coordinate) const { return !linked.contains(coordinate); }
+    // Whether the chunk was not added or none of its four direct neighbours was.
+    bool isLonely(glm::ivec2 coordinate) const;
 
 private:
+    // The chunks added, one bit per chunk of each region: a few lookups in a small map.
+    using RegionChunks = std::bitset<1024>;
+    bool has(glm::ivec2 coordinate) const;
+
     CoordinateSet lonelyRegions;
-    CoordinateSet linked;
-    CoordinateSet seen;
+    std::unordered_map<glm::ivec2, RegionChunks, CoordinateHash> chunks;
 };

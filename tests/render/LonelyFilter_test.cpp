@@ -46,5 +46,17 @@ TEST(LonelyFilter, ChunksAddedNextToEachOtherAreLinked) {
     EXPECT_FALSE(filter.isLonely({0, -1}));
     EXPECT_TRUE(filter.isLonely({5, 5}));
     filter.add({6, 6});
-    EXPECT_TRUE(filter.isLonely({6, 6}));
+    EXPECT_TRUE(filter.isLonely({6, 6})) << "diagonal neighbours do not link";
+    EXPECT_TRUE(filter.isLonely({1, 0})) << "a chunk never added is lonely";
+
+    // Neighbours across region borders, on both sides of zero.
+    for (auto [a, b] : {std::pair{glm::ivec2(-1, 7), glm::ivec2(0, 7)}, std::pair{glm::ivec2(31, 31), glm::ivec2(32, 31)},
+                        std::pair{glm::ivec2(-33, -32), glm::ivec2(-33, -33)}}) {
+        LonelyFilter across;
+        across.add(a);
+        EXPECT_TRUE(across.isLonely(a));
+        across.add(b);
+        EXPECT_FALSE(across.isLonely(a)) << a.x << "," << a.y;
+        EXPECT_FALSE(across.isLonely(b)) << b.x << "," << b.y;
+    }
 }
