@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -227,6 +231,16 @@ const std::uint8_t* bandStretch(const BandBytes& band, std::size_t from, std::si
     return scratch.data();
 }
 
+// The checksum continued over `size` more bytes; libdeflate's vectorised loop, where it is
+// built in, is several times faster than zlib's on the megabytes of a picture.
+std::uint32_t continueAdler(std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
+#ifdef CARTOLUX_HAVE_LIBDEFLATE
+    return libdeflate_adler32(adler, data, size);
+#else
+    return static_cast<std::uint32_t>(adler32(adler, data, static_cast<uInt>(size)));
+#endif
+}
+
 } // namespace
 
 void BandBytes::reset(std::size_t size) {
@@ -273,7 +287,7 @@ DeflatedBand deflateBand(const BandBytes& raw) {
             const std::uint8_t* data = bandStretch(raw, at, zeros, scratch);
             if (!deflater) deflater = std::make_unique<RawDeflater>();
             deflater->code(data, zeros - at, band.bytes);
-            band.adler = static_cast<std::uint32_t>(adler32(band.adler, data, static_cast<uInt>(zeros - at)));
+            band.adler = continueAdler(band.adler, data, zeros - at);
         }
         if (zeros == raw.size()) break;
         std::size_t run = zeroRuns.length(zeros);
