@@ -70,10 +70,12 @@ private:
 };
 
 void surface(RenderPassData& data) {
-    std::int64_t height = data.chunk.getHeight(blockCoordinate(data.position.x), blockCoordinate(data.position.z));
+    const std::int32_t x = blockCoordinate(data.position.x);
+    const std::int32_t z = blockCoordinate(data.position.z);
+    std::int64_t height = data.chunk.getHeight(x, z);
     data.position.y = static_cast<float>(height - 1);
     if (data.position.y < 0.0f) return;
-    data.color = colorOfBlock(data, data.position.y);
+    data.color = colorOfCell(data, data.chunk.getBlock(x, blockCoordinate(data.position.y), z));
 }
 
 void cutAt(RenderPassData& data, int slice) {
