@@ -75,17 +75,21 @@ std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPo
 
 VectorView viewOf(const PageBuffer& bytes) { return {bytes.data(), bytes.size()}; }
 
-// Calls use(file, source) for every table that touches one of `chunks`, open and held
-// for the job `use` starts, which releases it.
+// Calls use(file, source, ranges) for every table that touches some of `chunks`, open and
+// held for the job `use` starts, which releases it; `ranges` are those of the chunks both
+// the table and `chunks` name, a few keys in a few of the table's blocks.
 template <typename Use>
-void forEachTouchingTable(LevelDirectory& directory, const std::vector<FileChunks>& files, const PositionSet& chunks,
+void forEachTouchingTable(LevelDirectory& directory, const std::vector<FileChunks>& files, const ChunkRanges& chunks,
                           Use&& use) {
     for (LevelDB::SourceId source = 0; source < directory.tableCount(); ++source) {
-        if (!touchesAny(files[source], chunks)) continue;
+        PositionSet shared;
+        for (glm::ivec2 position : files[source].positions)
+            if (chunks.chunks.contains(position)) shared.insert(position);
+        if (shared.empty()) continue;
         const std::shared_ptr<LevelFile>& file = directory.tableFiles[source];
         file->open(directory.folder);
         file->hold();
-        use(file, source);
+        use(file, source, std::make_shared<const ChunkRanges>(std::move(shared), chunks.dimension));
         file->closeOrDefer();
     }
 }
@@ -314,16 +318,17 @@ std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
                                                    std::shared_ptr<const ChunkRanges> chunks, VectorView logImage,
                                                    ValueBudget& budget) {
     std::vector<std::future<NotedRecords>> jobs(fileChunks.size());
-    forEachTouchingTable(directory, fileChunks, chunks->chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source) {
+    forEachTouchingTable(directory, fileChunks, *chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source,
+                                                             std::shared_ptr<const ChunkRanges> ranges) {
         // A damaged table is read whole, so that it notes what its load noted.
         const bool filtered = !fileChunks[source].failed;
-        jobs[source] = pool.submit(loadPriority, [file, chunks, filtered, images = images, &budget] {
+        jobs[source] = pool.submit(loadPriority, [file, ranges, filtered, images = images, &budget] {
             std::shared_ptr<PageBuffer> image = file->readAll(*images);
             file->release();
             LevelDB::LevelReader reader;
-            if (filtered) reader.blockFilter = blockFilterOf(*chunks);
+            if (filtered) reader.blockFilter = blockFilterOf(*ranges);
             NotedRecords records;
-            noteDrawnRecords(reader, viewOf(*image), chunks->dimension, chunks->chunks, records, &budget);
+            noteDrawnRecords(reader, viewOf(*image), ranges->dimension, ranges->chunks, records, &budget);
             return records;
         });
     });
@@ -372,14 +377,15 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
                                std::shared_ptr<const RecordIndex> index, VectorView logImage) {
     const std::int32_t dimension = chunks->dimension;
     std::vector<WorldFuture> loaded;
-    forEachTouchingTable(directory, fileChunks, chunks->chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source) {
+    forEachTouchingTable(directory, fileChunks, *chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source,
+                                                             std::shared_ptr<const ChunkRanges> ranges) {
         if (fileChunks[source].failed) return file->release();
-        loaded.push_back(pool.submit(loadPriority, [this, file, chunks, index, source, images = images] {
-            auto world = std::make_shared<World>(file->name, chunks->dimension);
+        loaded.push_back(pool.submit(loadPriority, [this, file, ranges, index, source, images = images] {
+            auto world = std::make_shared<World>(file->name, ranges->dimension);
             std::shared_ptr<PageBuffer> image = file->readAll(*images);
             file->release();
             LevelDB::LevelReader reader;
-            reader.blockFilter = blockFilterOf(*chunks);
+            reader.blockFilter = blockFilterOf(*ranges);
             if (!readCurrent(*world, reader, viewOf(*image), source, *index)) world->chunks.clear();
             return world;
         }));
