@@ -1,10 +1,36 @@
 #include "render/RenderPass.h"
 
+namespace {
+
+using PassFunction = void (*)(RenderPassData&);
+
+// The passes as plain functions, when every one of them is one: a call through a pointer
+// costs less than one through std::function, and the chain runs for every pixel.
+bool plainFunctions(const std::vector<RenderPass>& passes, std::vector<PassFunction>& functions) {
+    for (const RenderPass& pass : passes) {
+        const PassFunction* function = pass.target<PassFunction>();
+        if (function == nullptr || *function == nullptr) return false;
+        functions.push_back(*function);
+    }
+    return true;
+}
+
+} // namespace
+
 RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::string>& names) {
     std::vector<RenderPass> passes;
     for (const std::string& name : names) {
         auto found = registry.find(name);
         if (found != registry.end()) passes.push_back(found->second);
+    }
+    std::vector<PassFunction> functions;
+    if (plainFunctions(passes, functions)) {
+        return [functions = std::move(functions)](RenderPassData& data) {
+            for (PassFunction pass : functions) {
+                if (data.position.y < 0.0f) return;
+                pass(data);
+            }
+        };
     }
     return [passes = std::move(passes)](RenderPassData& data) {
         for (const RenderPass& pass : passes) {
