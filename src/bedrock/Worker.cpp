@@ -182,9 +182,11 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
         const bool read = readTable(*world, viewOf(*image), touched);
         touched.finish();
         if (!read) {
-            // A damaged file contributes nothing rather than half-read chunks.
+            // A damaged file contributes nothing rather than half-read chunks, also none
+            // of those drawn before the damage.
             touched.failed = true;
             world->chunks.clear();
+            world->renderedChunks.clear();
             return world;
         }
         image.reset();
@@ -194,6 +196,7 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
         file->release();
         touched.failed = true;
         world->chunks.clear();
+        world->renderedChunks.clear();
         logFailure(stats, "Load", file->name, error);
     }
     return world;

@@ -247,6 +247,32 @@ TEST_F(BedrockWorker, DamagedTableContributesNothingAndIsCounted) {
     EXPECT_EQ(run.firstDone, 2);
 }
 
+// The chunks of a table are drawn as they are read; when a later block of the table is
+// damaged, those drawn before it are dropped with the rest of the file.
+TEST_F(BedrockWorker, TableDamagedPartWayContributesNothing) {
+    std::vector<TableEntry> good = wholeChunk(1, "minecraft:stone", 1);
+    auto neighbour = wholeChunk(2, "minecraft:stone", 1);
+    good.insert(good.end(), neighbour.begin(), neighbour.end());
+    table("000005.ldb", good);
+    std::vector<TableEntry> entries = wholeChunk(3, "minecraft:sand", 2);
+    auto last = wholeChunk(4, "minecraft:sand", 2);
+    entries.insert(entries.end(), last.begin(), last.end());
+    // Stored blocks of three records: chunk 3 is whole, and drawn, once chunk 4's heights
+    // are read; the length of chunk 4's section, first in the next block, runs on into its
+    // key, past the block.
+    Bytes damaged = buildTable(entries, {.compression = 0, .entriesPerBlock = 3});
+    const std::string key = recordKey(4, 0, 47, 0);
+    auto at = std::search(damaged.begin(), damaged.end(), key.begin(), key.end());
+    ASSERT_NE(at, damaged.end());
+    *(at - 1) = 0xFF;
+    writeBytes(path("db/000006.ldb"), damaged);
+    RenderRun run = render(db(), path("world.png"));
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(run.parseFailures, 1);
+    EXPECT_EQ(pixelOf(run.png, 2, 0), colorOf("minecraft:stone"));
+    EXPECT_EQ(pixelOf(run.png, 3, 0), RGBA{}) << "chunk 3 was read before the damage";
+}
+
 TEST_F(BedrockWorker, LonelyChunksAreDropped) {
     std::vector<TableEntry> entries = wholeChunk(0, "minecraft:stone", 1);
     auto second = wholeChunk(1, "minecraft:stone", 1);
