@@ -2,13 +2,14 @@
 // Renders one dimension of a Bedrock world from its LevelDB "db" folder.
 //
 // One load job per table (and the log on the run thread) reads its file once, decodes the
-// first version of each drawn record in it and renders its chunks at once, noting which
-// chunks the file touches (FileChunks.h). The worlds are merged pairwise at falling
-// priorities while the log is loaded, and the merged tables are folded into the log's
-// world. The few chunks touched by several files are then drawn again from the current
-// versions of their records alone, read from the table blocks that hold them. Finally
-// the chunk results are grouped into regions (scattered single chunks are dropped), one
-// job per region composes them, and the run thread writes the whole image.
+// newest version of each drawn record in it and renders each chunk as soon as its records
+// are read, noting which chunks the file touches (FileChunks.h). The worlds are merged
+// pairwise at falling priorities while the log is loaded, and the merged tables are
+// folded into the log's world. The few chunks touched by several files are then drawn
+// again from the current versions of their records alone, read from the table blocks
+// that hold them (RecordIndex.h). Finally the chunk results are grouped into regions
+// (scattered single chunks are dropped) and one job per region composes them, in row
+// order, while a writer thread encodes the whole image (WorldImageStream.h).
 
 #include "bedrock/BlockVariants.h"
 #include "bedrock/ChunkRanges.h"
@@ -42,9 +43,9 @@ public:
     // `worldPath` is the "db" folder; `dimension` 0 Overworld, 1 Nether, 2 The End.
     void run(const std::string& worldPath, const std::string& outputPath, int dimension) override;
 
-    // Pool jobs. A load reads one table (source id `source`) and renders its chunks,
-    // noting the chunks it touches; read failures are counted in `stats`, and a file that
-    // cannot be read contributes nothing.
+    // Pool jobs of a run. A load reads one table (source id `source`) and renders its
+    // chunks, noting the chunks it touches; read failures are counted in `stats`, and a
+    // file that cannot be read contributes nothing.
     std::shared_ptr<World> loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source);
     // The world of the higher-named file absorbs the other.
     std::shared_ptr<World> mergeWorlds(std::future<std::shared_ptr<World>> a, std::future<std::shared_ptr<World>> b);
