@@ -2,6 +2,7 @@
 
 #include "common/ByteOrder.h"
 #include "nbt/Parser.h"
+#include "nbt/TagLength.h"
 
 #include <fmt/format.h>
 
@@ -294,10 +295,9 @@ bool SubChunkDecoder::decodeLayers(std::int8_t y, VectorView value, std::size_t 
 
 std::int64_t SubChunkDecoder::readPaletteName(VectorView bytes, std::string& name) {
     if (known != nullptr) {
-        // Stepping over the compound finds its bytes without building anything; a compound
-        // that cannot be stepped over is parsed below, for its error.
-        NBT::Parser parser;
-        const std::int64_t used = parser.parse(bytes, [](const NBT::Tag&) { return true; }, {}, NBT::Endian::Little);
+        // Stepping over the compound finds its bytes without building anything. Bytes met
+        // before were parsed whole once, to the same end; others are parsed below.
+        const std::int64_t used = NBT::namedTagLength(bytes, NBT::Endian::Little);
         if (used >= 0) {
             if (const std::string* found = known->find(bytes.slice(0, static_cast<std::size_t>(used)))) {
                 name = *found;
