@@ -68,8 +68,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case Whole:
     case WholeDirect:
         result->pixels.resize(256);
-        for (int z = 0; z < 16; ++z)
-            for (int x = 0; x < 16; ++x) result->pixels[x + z * 16] = pixel(x, z);
+        renderColumns(pipeline, chunk, result->paletteColors, &overCache, result->pixels.data());
         break;
     case TinyChunk:
         result->pixels.assign(1, opaqueRed);

@@ -38,3 +38,6 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
 // The same `overCache` may serve every column of the chunk.
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
                   int x, int z, OverCache* overCache = nullptr);
+// The same for all 256 columns, into pixels[x + z * 16].
+void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
+                   OverCache* overCache, RGBA* pixels);
