@@ -47,24 +47,19 @@ bool World::decodeHeightRecord(const ChunkKey& key, VectorView value) {
     return true;
 }
 
+World::Chunks::iterator World::renderAndDrop(Chunks::iterator at, const ChunkRenderer& render) {
+    if (!renderedChunks.contains(at->first)) renderedChunks.emplace(at->first, render(at->second));
+    heightSources.erase(at->first);
+    return chunks.erase(at);
+}
+
 void World::renderChunk(glm::ivec2 position, const ChunkRenderer& render) {
-    auto at = chunks.find(position);
-    if (at == chunks.end()) return;
-    if (!renderedChunks.contains(position)) renderedChunks.emplace(position, render(at->second));
-    heightSources.erase(position);
-    chunks.erase(at);
+    if (auto at = chunks.find(position); at != chunks.end()) renderAndDrop(at, render);
 }
 
 void World::renderChunks(const ChunkRenderer& render, const PositionSet& keep) {
-    for (auto at = chunks.begin(); at != chunks.end();) {
-        if (keep.contains(at->first)) {
-            ++at;
-            continue;
-        }
-        if (!renderedChunks.contains(at->first)) renderedChunks.emplace(at->first, render(at->second));
-        heightSources.erase(at->first);
-        at = chunks.erase(at);
-    }
+    for (auto at = chunks.begin(); at != chunks.end();)
+        at = keep.contains(at->first) ? std::next(at) : renderAndDrop(at, render);
 }
 
 // The results of one world move into the other's map node by node, the smaller into the

@@ -70,13 +70,16 @@ public:
 
     std::string name;
     std::int32_t dimension;
-    std::unordered_map<glm::ivec2, Chunk, CoordinateHash> chunks;
+    using Chunks = std::unordered_map<glm::ivec2, Chunk, CoordinateHash>;
+    Chunks chunks;
     std::unordered_map<glm::ivec2, HeightSource, CoordinateHash> heightSources;
     using RenderedChunks = std::unordered_map<glm::ivec2, std::shared_ptr<ChunkRenderData>, CoordinateHash>;
     RenderedChunks renderedChunks;
     std::vector<RecordFailure> failures;
 
 private:
+    // Renders the chunk unless its position has a result, and drops its decoded form.
+    Chunks::iterator renderAndDrop(Chunks::iterator at, const ChunkRenderer& render);
     void mergeResults(RenderedChunks& theirs);
 };
 

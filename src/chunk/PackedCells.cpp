@@ -32,21 +32,30 @@ std::uint64_t wordAt(const PackedCells& packed, std::size_t k) {
     return packed.wordsReversed ? reverseBytes(word) : word;
 }
 
-// Entry i, as the unpackers read it, or false where the words end. Widths known at
-// compile time divide by multiplying.
-template <unsigned bits> bool nonSpanningEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
-    constexpr std::size_t perWord = 64 / bits;
-    if (i >= packed.words.size() * perWord) return false;
-    entry = wordAt(packed, i / perWord) >> (i % perWord * bits) & detail::entryMask(bits);
+// Entry i, as the unpackers read it, or false where the words end: `per` entries to a
+// 64-bit word (non-spanning) or to a 32-bit half (half-word). The callers with a width
+// known at compile time pass a constant `per`, so that dividing by it multiplies.
+inline bool nonSpanningAt(const PackedCells& packed, std::size_t i, unsigned bits, std::size_t per,
+                          std::uint64_t& entry) {
+    if (i >= packed.words.size() * per) return false;
+    entry = wordAt(packed, i / per) >> (i % per * bits) & detail::entryMask(bits);
     return true;
 }
 
-template <unsigned bits> bool halfWordEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
-    constexpr std::size_t perHalf = 32 / bits;
-    if (i >= packed.words.size() * 2 * perHalf) return false;
-    const std::size_t half = i / perHalf;
-    entry = wordAt(packed, half / 2) >> (half % 2 * 32) >> (i % perHalf * bits) & detail::entryMask(bits);
+inline bool halfWordAt(const PackedCells& packed, std::size_t i, unsigned bits, std::size_t per,
+                       std::uint64_t& entry) {
+    if (i >= packed.words.size() * 2 * per) return false;
+    const std::size_t half = i / per;
+    entry = wordAt(packed, half / 2) >> (half % 2 * 32) >> (i % per * bits) & detail::entryMask(bits);
     return true;
+}
+
+template <unsigned bits> bool nonSpanningEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    return nonSpanningAt(packed, i, bits, 64 / bits, entry);
+}
+
+template <unsigned bits> bool halfWordEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
+    return halfWordAt(packed, i, bits, 32 / bits, entry);
 }
 
 bool spanningEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
@@ -63,18 +72,8 @@ bool spanningEntry(const PackedCells& packed, std::size_t i, std::uint64_t& entr
 // Any width, dividing at run time: rare and damaged widths.
 bool entryOfAnyWidth(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
     const unsigned bits = packed.bits;
-    const std::uint64_t mask = detail::entryMask(bits);
-    if (packed.packing == Packing::NonSpanning) {
-        const std::size_t perWord = 64 / bits;
-        if (i >= packed.words.size() * perWord) return false;
-        entry = wordAt(packed, i / perWord) >> (i % perWord * bits) & mask;
-        return true;
-    }
-    const std::size_t perHalf = 32 / bits;
-    if (i >= packed.words.size() * 2 * perHalf) return false;
-    const std::size_t half = i / perHalf;
-    entry = wordAt(packed, half / 2) >> (half % 2 * 32) >> (i % perHalf * bits) & mask;
-    return true;
+    if (packed.packing == Packing::NonSpanning) return nonSpanningAt(packed, i, bits, 64 / bits, entry);
+    return halfWordAt(packed, i, bits, 32 / bits, entry);
 }
 
 bool entryAt(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
