@@ -1,12 +1,50 @@
 #include "common/MemoryReuse.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Asks the kernel to back the whole 2 MiB pages inside [begin, end) with one page each
+// when they are first touched. The advice changes no contents and may be refused.
+void adviseLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+    begin = (begin + largePage - 1) & ~(largePage - 1);
+    end &= ~(largePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+#ifdef __GLIBC__
+// Heaps grow by this much at a time: the first thread's at least, the others' once, to the
+// size a thread's heap can have at most. Growing only reserves address space.
+constexpr std::uintptr_t heapGrowthStep = std::uintptr_t{64} << 20;
+
+// Makes the first thread's heap grow now by the growth step and advises the new part.
+void adviseFirstHeapGrowth() {
+    constexpr std::size_t probe = std::size_t{1} << 20;
+    auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* block = std::malloc(probe);
+    auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // The block's end holds the heap's top record, the one part of the growth touched.
+    if (block != nullptr && after > before) adviseLargePages(reinterpret_cast<std::uintptr_t>(block) + probe + 4096, after);
+    std::free(block);
+}
+#endif
+
+} // namespace
 
 void keepFreedMemoryForReuse() {
 #ifdef __GLIBC__
@@ -15,20 +53,22 @@ void keepFreedMemoryForReuse() {
     constexpr int trimmedFrom = 64 << 20;
     mallopt(M_MMAP_THRESHOLD, mappedFrom);
     mallopt(M_TRIM_THRESHOLD, trimmedFrom);
-    // The first thread's heap grows by at least 16 MiB at a time.
-    constexpr int growthStep = 16 << 20;
-    mallopt(M_TOP_PAD, growthStep);
+    mallopt(M_TOP_PAD, static_cast<int>(heapGrowthStep));
+    adviseFirstHeapGrowth();
 #endif
 }
 
 void reserveThreadHeap(std::size_t bytes) {
 #ifdef __GLIBC__
-    // Blocks below the mapping threshold come from the thread's heap; freed, they join its
-    // top, which stays below the trimming threshold.
-    constexpr std::size_t block = std::size_t{1} << 20;
-    std::vector<void*> blocks;
-    for (std::size_t taken = 0; taken < bytes; taken += block) blocks.push_back(std::malloc(block));
-    for (void* taken : blocks) std::free(taken);
+    // The first allocation of a thread gives it a heap of its own, writable whole from the
+    // start thanks to the growth step; the reserve is advised before any of it is touched.
+    // A heap never crosses a boundary of its own size, nor does the advice.
+    void* first = std::malloc(1);
+    if (first == nullptr) return;
+    auto begin = reinterpret_cast<std::uintptr_t>(first);
+    auto heapEnd = (begin | (heapGrowthStep - 1)) + 1;
+    adviseLargePages(begin, std::min(begin + bytes, heapEnd));
+    std::free(first);
 #else
     (void)bytes;
 #endif

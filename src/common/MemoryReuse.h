@@ -6,15 +6,18 @@
 // its heaps back to the system at once, and maps blocks from 128 KiB up on their own, so
 // the next region faults in and zeroes fresh pages again. On virtual machines that shadow
 // the page tables that costs more than the work done with the memory. Called once at start
-// by each program; the process then holds at most what it once used.
+// by each program; the process then holds at most what it once used. The heaps also grow
+// in large steps, and the grown parts are faulted in 2 MiB at a time where the system
+// allows it: one fault, and one page-table update, instead of 512.
 #include <cstddef>
 
 void keepFreedMemoryForReuse();
 
-// Lets the calling thread's heap grow by `bytes` without a system call per page. Threads
-// other than the first allocate from heaps of their own, which the C library enlarges one
-// page at a time, with a system call each, as the thread's memory grows; a render that
-// keeps its chunk results makes thousands of those. Growing the heap once, at the
-// thread's start, does what they would do; the pages are not touched and use no memory
-// until they are used.
-void reserveThreadHeap(std::size_t bytes);
+// What one thread of a large render keeps on its heap: its share of the chunk results and
+// the buffers of the chunk it decodes, or the bands of a picture.
+constexpr std::size_t threadHeapReserve = std::size_t{32} << 20;
+
+// Prepares the heap of a thread that has not allocated yet for `bytes` of use: faulted in
+// 2 MiB at a time, like the first thread's. Threads other than the first allocate from
+// heaps of their own. Nothing is touched; the pages use no memory until they are used.
+void reserveThreadHeap(std::size_t bytes = threadHeapReserve);

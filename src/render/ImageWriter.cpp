@@ -1,6 +1,7 @@
 #include "render/ImageWriter.h"
 
 #include "common/FileSlots.h"
+#include "common/MemoryReuse.h"
 #include "render/ScanlineDeflater.h"
 
 #include <spdlog/spdlog.h>
@@ -229,7 +230,10 @@ void putImageData(OutputFile& output, const ImageWriter& image, const ImageWrite
     {
         EncoderThreads helpers{queue, {}};
         for (std::size_t t = 1; t < encoders.size(); ++t)
-            helpers.threads.emplace_back([&queue, &encoder = encoders[t], &layout] { encodeBands(queue, encoder, layout); });
+            helpers.threads.emplace_back([&queue, &encoder = encoders[t], &layout] {
+                reserveThreadHeap();
+                encodeBands(queue, encoder, layout);
+            });
         try {
             writeBands(output, queue, encoders[0], layout, adler);
         } catch (...) {

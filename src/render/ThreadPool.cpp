@@ -6,21 +6,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// What one thread of a large render keeps on its heap: its share of the chunk results and
-// the buffers of the chunk it decodes.
-constexpr std::size_t threadHeapReserve = std::size_t{32} << 20;
-
-} // namespace
-
 ThreadPool::ThreadPool(int threadCount) {
     int count = std::max(threadCount, 1);
     threads.reserve(count);
     try {
         for (int i = 0; i < count; ++i)
             threads.emplace_back([this] {
-                reserveThreadHeap(threadHeapReserve);
+                reserveThreadHeap();
                 workLoop();
             });
     } catch (...) {

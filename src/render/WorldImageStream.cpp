@@ -1,5 +1,6 @@
 #include "render/WorldImageStream.h"
 
+#include "common/MemoryReuse.h"
 #include "render/ImageWriter.h"
 
 #include <spdlog/spdlog.h>
@@ -57,6 +58,7 @@ bool WorldImageStream::start() {
     std::int64_t height = 0;
     if (!wholeImageSize(bounds, scale, width, height, problem)) return false;
     writer = std::thread([this, width, height] {
+        reserveThreadHeap();
         writeImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     });
     return true;

@@ -1,10 +1,15 @@
 #include "app/control/RenderQueue.h"
 
+#include "common/MemoryReuse.h"
+
 #include <spdlog/spdlog.h>
 
 #include <exception>
 
-RenderQueue::RenderQueue(JobHandler handler) : handler(std::move(handler)), worker([this] { serve(); }) {}
+RenderQueue::RenderQueue(JobHandler handler) : handler(std::move(handler)), worker([this] {
+        reserveThreadHeap();
+        serve();
+    }) {}
 
 RenderQueue::~RenderQueue() {
     {
