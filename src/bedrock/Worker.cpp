@@ -62,6 +62,36 @@ groupIntoRegions(World& world) {
     return groups;
 }
 
+// Whether a file's sequence numbers rise from record to record, as a log writes them.
+class RisingSequence {
+public:
+    void note(std::uint64_t sequence) {
+        rising = rising && (first || sequence > previous);
+        first = false;
+        previous = sequence;
+    }
+    bool held() const { return rising; }
+
+private:
+    bool rising = true;
+    bool first = true;
+    std::uint64_t previous = 0;
+};
+
+using ChunkLastWrites = std::unordered_map<glm::ivec2, std::uint64_t, CoordinateHash>;
+
+// The highest sequence among the current records of each chunk.
+ChunkLastWrites lastWritesOf(const LevelDB::NewestVersions& newest, std::int32_t dimension) {
+    ChunkLastWrites last;
+    newest.forEachLiveKey([&](VectorView userKey, const LevelDB::Version& version) {
+        ChunkKey key;
+        if (!parseDrawnKey(userKey, dimension, key)) return;
+        std::uint64_t& sequence = last[glm::ivec2(key.x, key.z)];
+        sequence = std::max(sequence, version.sequence);
+    });
+    return last;
+}
+
 LevelDB::BlockFilter blockFilterOf(const ChunkRanges& ranges) {
     return [&ranges](VectorView lowest, VectorView highest) { return ranges.mayHold(lowest, highest); };
 }
@@ -144,21 +174,39 @@ bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
 }
 
 // The log holds its versions in write order, so it is read twice: once to find the newest
-// version of each key, once to decode those.
+// version of each key, once to decode those. A log writes its records in rising sequence,
+// so a chunk is whole, and drawn at once, when its record of the highest current sequence
+// has been decoded. A log whose sequences do not rise is drawn after it has been read.
 bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched) {
     LevelDB::LogReader reader;
     LevelDB::NewestVersions newest;
+    RisingSequence rising;
     reader.readEntries(image, [&](const LevelDB::Entry& entry) {
         ChunkKey key;
         if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
         touched.add(glm::ivec2(key.x, key.z));
         newest.note(entry, source);
+        rising.note(entry.sequence);
     });
-    return readWorld(world, reader, [&](V& visitor) {
-        return LevelDB::readCurrentEntries(reader, image, source, newest, [&](const LevelDB::Entry& entry) {
-            visitor.visitRecord(entry.userKey, entry.value);
-        });
-    });
+    const ChunkLastWrites lastWrites = rising.held() ? lastWritesOf(newest, world.dimension) : ChunkLastWrites();
+    double drawingTime = 0;
+    const bool read = readWorld(
+        world, reader,
+        [&](V& visitor) {
+            return LevelDB::readCurrentEntries(reader, image, source, newest, [&](const LevelDB::Entry& entry) {
+                visitor.visitRecord(entry.userKey, entry.value);
+                ChunkKey key;
+                if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
+                const glm::ivec2 position(key.x, key.z);
+                const auto last = lastWrites.find(position);
+                if (last == lastWrites.end() || last->second != entry.sequence) return;
+                drawingTime += timeIt([&] { world.renderChunk(position, drawer()); });
+                visitor.chunkPalettes.erase(position);
+            });
+        },
+        &drawingTime);
+    stats.addTime(Statistics::Timer::Render, drawingTime);
+    return read;
 }
 
 World::ChunkRenderer Worker::drawer() {
@@ -211,6 +259,7 @@ void Worker::loadLog(LevelDirectory& directory, World& world) {
     if (!read) {
         touched.failed = true;
         world.chunks.clear();
+        world.renderedChunks.clear();
         return;
     }
     if (!directory.logName.empty()) firstAdvance.emit(1);

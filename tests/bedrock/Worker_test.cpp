@@ -273,6 +273,38 @@ TEST_F(BedrockWorker, TableDamagedPartWayContributesNothing) {
     EXPECT_EQ(pixelOf(run.png, 3, 0), RGBA{}) << "chunk 3 was read before the damage";
 }
 
+// A log holds its records in write order, so a chunk's records may lie far apart; a log
+// written with falling sequence numbers still shows the newest version of each key.
+TEST_F(BedrockWorker, LogChunksAreDrawnFromAllTheirCurrentRecords) {
+    const std::string heights = heightsOf16();
+    const std::string stone = sectionOf("minecraft:stone");
+    const std::string sand = sectionOf("minecraft:sand");
+    const std::vector<std::pair<const char*, std::vector<std::pair<std::uint64_t, std::vector<BatchOp>>>>> cases = {
+        {"rising sequences, records far apart",
+         {{1, {putOp(recordKey(0, 0, 43), heights)}},
+          {2, {putOp(recordKey(1, 0, 43), heights), putOp(recordKey(1, 0, 47, 0), stone)}},
+          {4, {putOp(recordKey(2, 0, 43), heights), putOp(recordKey(2, 0, 47, 0), stone)}},
+          {6, {putOp(recordKey(0, 0, 47, 0), sand)}},
+          {7, {putOp(recordKey(2, 0, 47, 0), sand)}}}},
+        {"falling sequences",
+         {{30, {putOp(recordKey(0, 0, 47, 0), sand)}},
+          {20, {putOp(recordKey(0, 0, 43), heights), putOp(recordKey(1, 0, 43), heights),
+                putOp(recordKey(1, 0, 47, 0), stone), putOp(recordKey(2, 0, 43), heights),
+                putOp(recordKey(2, 0, 47, 0), sand)}},
+          {10, {putOp(recordKey(0, 0, 47, 0), stone)}}}},
+    };
+    for (const auto& [name, batches] : cases) {
+        SCOPED_TRACE(name);
+        log(batches);
+        RenderRun run = render(db(), path("world.png"));
+        ASSERT_TRUE(run.png.ok);
+        EXPECT_EQ(pixelOf(run.png, 0, 0), colorOf("minecraft:sand"));
+        EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:stone"));
+        EXPECT_EQ(pixelOf(run.png, 2, 0), colorOf("minecraft:sand"));
+        EXPECT_TRUE(run.failures.empty());
+    }
+}
+
 TEST_F(BedrockWorker, LonelyChunksAreDropped) {
     std::vector<TableEntry> entries = wholeChunk(0, "minecraft:stone", 1);
     auto second = wholeChunk(1, "minecraft:stone", 1);
