@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -30,6 +31,7 @@ namespace {
 constexpr int loadPriority = 1;
 constexpr int firstMergePriority = 0;
 constexpr int regionPriority = 1;
+constexpr int freeingPriority = std::numeric_limits<int>::min();
 
 using WorldFuture = std::future<std::shared_ptr<World>>;
 
@@ -49,16 +51,20 @@ std::shared_ptr<World> takeWorld(WorldFuture& future, Statistics& stats) {
 }
 
 // The lonely filter and the grouping: every rendered chunk with a neighbour, by region.
-// The results move out of the world.
+// The results move out of the world. Its map is walked once, as its nodes lie scattered
+// over the heap; the list they move to does not.
 std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash>
 groupIntoRegions(World& world) {
     LonelyFilter filter;
-    for (const auto& [position, result] : world.renderedChunks) filter.add(position);
-    std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash> groups;
+    std::vector<std::pair<glm::ivec2, std::shared_ptr<ChunkRenderData>>> drawn;
+    drawn.reserve(world.renderedChunks.size());
     for (auto& [position, result] : world.renderedChunks) {
-        if (filter.isLonely(position) || !result) continue;
-        groups[glm::ivec2(position.x >> 5, position.y >> 5)].push_back(std::move(result));
+        filter.add(position);
+        if (result) drawn.emplace_back(position, std::move(result));
     }
+    std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash> groups;
+    for (auto& [position, result] : drawn)
+        if (!filter.isLonely(position)) groups[glm::ivec2(position.x >> 5, position.y >> 5)].push_back(std::move(result));
     return groups;
 }
 
@@ -253,6 +259,7 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
     const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
+    if (directory.tableCount() > 0) keptLogImage = image;
     FileChunks& touched = fileChunks[source];
     const bool read = readLog(world, viewOf(*image), source, touched);
     touched.finish();
@@ -298,6 +305,7 @@ void Worker::run(const std::string& worldPath, const std::string& outputPath, in
         logFailure(stats, "Render", worldPath, error);
     }
     pool.waitIdle();
+    keptLogImage.reset();
     running->store(false);
     stats.report();
 }
@@ -346,15 +354,16 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
 }
 
 void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
+    const std::shared_ptr<PageBuffer> kept = std::move(keptLogImage);
     if (mixed.empty()) return;
     for (glm::ivec2 position : mixed) world.renderedChunks.erase(position);
     // Shared with the jobs, which may outlive this call when it throws.
     const auto chunks = std::make_shared<const ChunkRanges>(std::move(mixed), world.dimension);
-    // The log is small and read once for both passes over it.
+    // The log is small and read once for both passes over it, if its load did not keep it.
     const LevelDB::SourceId log = LevelDB::logSource(directory);
-    const std::shared_ptr<PageBuffer> logImage = touchesAny(fileChunks[log], chunks->chunks)
-                                                     ? readLogImage(directory, *images)
-                                                     : std::make_shared<PageBuffer>(0);
+    std::shared_ptr<PageBuffer> logImage = std::make_shared<PageBuffer>(0);
+    if (touchesAny(fileChunks[log], chunks->chunks))
+        logImage = kept ? kept : readLogImage(directory, *images);
     ValueBudget budget(redrawValueBytes);
     std::vector<NotedRecords> noted = noteMixedRecords(directory, chunks, viewOf(*logImage), budget);
     auto index = std::make_shared<RecordIndex>();
@@ -495,6 +504,8 @@ void Worker::renderRegions(World& world) {
     chunksDrawn = static_cast<int>(grouped);
     secondCount = static_cast<int>(world.renderedChunks.size());
     secondTotal.emit(secondCount);
+    // The emptied map is freed by a pool thread with nothing better to do.
+    pool.post(freeingPriority, [emptied = std::make_shared<World::RenderedChunks>(std::move(world.renderedChunks))] {});
     world.renderedChunks.clear();
 
     WorldImageStream image(settings, coordinates, *running);

@@ -93,6 +93,9 @@ private:
     std::vector<FileChunks> fileChunks;
     // The file images of a run reuse each other's pages.
     std::shared_ptr<PageBufferPool> images;
+    // The log's image, read once for its load and for drawing the chunks it shares with
+    // the tables again; kept from the one to the other when there are tables.
+    std::shared_ptr<PageBuffer> keptLogImage;
 };
 
 } // namespace bedrock
