@@ -7,12 +7,13 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <unistd.h>
 #endif
 #ifdef __linux__
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
+#ifdef __GLIBC__
 namespace {
 
 // Asks the kernel to back the whole 2 MiB pages inside [begin, end) with one page each
@@ -26,7 +27,6 @@ void adviseLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] st
 #endif
 }
 
-#ifdef __GLIBC__
 // Heaps grow by this much at a time: the first thread's at least, the others' once, to the
 // size a thread's heap can have at most. Growing only reserves address space.
 constexpr std::uintptr_t heapGrowthStep = std::uintptr_t{64} << 20;
@@ -41,9 +41,9 @@ void adviseFirstHeapGrowth() {
     if (block != nullptr && after > before) adviseLargePages(reinterpret_cast<std::uintptr_t>(block) + probe + 4096, after);
     std::free(block);
 }
-#endif
 
 } // namespace
+#endif
 
 void keepFreedMemoryForReuse() {
 #ifdef __GLIBC__
