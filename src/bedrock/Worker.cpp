@@ -141,7 +141,9 @@ bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& 
     V visitor(&world, variants.empty() ? nullptr : &variants);
     std::int64_t status = 0;
     const double readingTime = timeIt([&] { status = read(visitor); });
-    stats.addTime(Statistics::Timer::Parse, readingTime - (drawingTime ? *drawingTime : 0.0));
+    const double drawn = drawingTime ? *drawingTime : 0.0;
+    stats.addTime(Statistics::Timer::Parse, readingTime - drawn);
+    stats.addTime(Statistics::Timer::Render, drawn);
     world.failures.insert(world.failures.end(), visitor.failures.begin(), visitor.failures.end());
     if (status >= 0) return true;
     spdlog::error("{}: {}", world.name, reader.error);
@@ -157,17 +159,14 @@ bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
     LevelDB::LevelReader reader;
     double drawingTime = 0;
     std::optional<glm::ivec2> current;
-    const bool read = readWorld(
+    return readWorld(
         world, reader,
         [&](V& visitor) {
             return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
                 ChunkKey key;
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
                 const glm::ivec2 position(key.x, key.z);
-                if (current && *current != position) {
-                    drawingTime += timeIt([&] { world.renderChunk(*current, drawer()); });
-                    visitor.chunkPalettes.erase(*current);
-                }
+                if (current && *current != position) drawWholeChunk(world, visitor, *current, drawingTime);
                 current = position;
                 touched.add(position);
                 if (touched.firstVersion(entry) && entry.kind == LevelDB::EntryKind::Value)
@@ -175,8 +174,6 @@ bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
             });
         },
         &drawingTime);
-    stats.addTime(Statistics::Timer::Render, drawingTime);
-    return read;
 }
 
 // The log holds its versions in write order, so it is read twice: once to find the newest
@@ -196,7 +193,7 @@ bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, F
     });
     const ChunkLastWrites lastWrites = rising.held() ? lastWritesOf(newest, world.dimension) : ChunkLastWrites();
     double drawingTime = 0;
-    const bool read = readWorld(
+    return readWorld(
         world, reader,
         [&](V& visitor) {
             return LevelDB::readCurrentEntries(reader, image, source, newest, [&](const LevelDB::Entry& entry) {
@@ -205,14 +202,24 @@ bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, F
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
                 const glm::ivec2 position(key.x, key.z);
                 const auto last = lastWrites.find(position);
-                if (last == lastWrites.end() || last->second != entry.sequence) return;
-                drawingTime += timeIt([&] { world.renderChunk(position, drawer()); });
-                visitor.chunkPalettes.erase(position);
+                if (last != lastWrites.end() && last->second == entry.sequence)
+                    drawWholeChunk(world, visitor, position, drawingTime);
             });
         },
         &drawingTime);
-    stats.addTime(Statistics::Timer::Render, drawingTime);
-    return read;
+}
+
+void Worker::drawWholeChunk(World& world, V& visitor, glm::ivec2 position, double& drawingTime) {
+    drawingTime += timeIt([&] { world.renderChunk(position, drawer()); });
+    visitor.chunkPalettes.erase(position);
+}
+
+// A damaged file contributes nothing rather than half-read chunks, also none of those
+// drawn before the damage.
+void Worker::discardFile(World& world, FileChunks& touched) {
+    touched.failed = true;
+    world.chunks.clear();
+    world.renderedChunks.clear();
 }
 
 World::ChunkRenderer Worker::drawer() {
@@ -236,11 +243,7 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
         const bool read = readTable(*world, viewOf(*image), touched);
         touched.finish();
         if (!read) {
-            // A damaged file contributes nothing rather than half-read chunks, also none
-            // of those drawn before the damage.
-            touched.failed = true;
-            world->chunks.clear();
-            world->renderedChunks.clear();
+            discardFile(*world, touched);
             return world;
         }
         image.reset();
@@ -248,9 +251,7 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
         renderLoaded(*world);
     } catch (const std::exception& error) {
         file->release();
-        touched.failed = true;
-        world->chunks.clear();
-        world->renderedChunks.clear();
+        discardFile(*world, touched);
         logFailure(stats, "Load", file->name, error);
     }
     return world;
@@ -263,12 +264,7 @@ void Worker::loadLog(LevelDirectory& directory, World& world) {
     FileChunks& touched = fileChunks[source];
     const bool read = readLog(world, viewOf(*image), source, touched);
     touched.finish();
-    if (!read) {
-        touched.failed = true;
-        world.chunks.clear();
-        world.renderedChunks.clear();
-        return;
-    }
+    if (!read) return discardFile(world, touched);
     if (!directory.logName.empty()) firstAdvance.emit(1);
     renderLoaded(world);
 }

@@ -60,13 +60,17 @@ public:
 private:
     // Runs `read`, which hands a file's records to the visitor, into `world`; false when
     // the reader failed (counted in `stats`). `drawingTime`, when given, is the part of
-    // the read spent drawing chunks, which is not counted as parsing.
+    // the read spent drawing chunks, which is counted as rendering, not as parsing.
     using RecordRead = std::function<std::int64_t(V& visitor)>;
     bool readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read,
                    const double* drawingTime = nullptr);
     bool readTable(World& world, VectorView image, FileChunks& touched);
     bool readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched);
     void loadLog(LevelDirectory& directory, World& world);
+    // Draws the chunk at `position`, whose records have all been read, and forgets its
+    // names; the time it took is added to `drawingTime`.
+    void drawWholeChunk(World& world, V& visitor, glm::ivec2 position, double& drawingTime);
+    void discardFile(World& world, FileChunks& touched);
 
     void renderWorld(const std::string& folder, int dimension);
     World::ChunkRenderer drawer();
