@@ -16,14 +16,30 @@
 #ifdef __GLIBC__
 namespace {
 
+constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+
+std::uintptr_t largePageAbove(std::uintptr_t address) { return (address + largePage - 1) & ~(largePage - 1); }
+
 // Asks the kernel to back the whole 2 MiB pages inside [begin, end) with one page each
 // when they are first touched. The advice changes no contents and may be refused.
 void adviseLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
-    begin = (begin + largePage - 1) & ~(largePage - 1);
+    begin = largePageAbove(begin);
     end &= ~(largePage - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+// A 2 MiB page of which a part was touched before the advice keeps getting small pages,
+// one fault each; this moves the whole 2 MiB pages inside [begin, end) into large pages
+// now, keeping their contents. Kernels before 6.1 refuse it, which changes nothing.
+void collapseIntoLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr int collapse = 25; // MADV_COLLAPSE, which older headers lack
+    adviseLargePages(begin, end);
+    begin = largePageAbove(begin);
+    end &= ~(largePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, collapse);
 #endif
 }
 
@@ -38,7 +54,11 @@ void adviseFirstHeapGrowth() {
     void* block = std::malloc(probe);
     auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // The block's end holds the heap's top record, the one part of the growth touched.
-    if (block != nullptr && after > before) adviseLargePages(reinterpret_cast<std::uintptr_t>(block) + probe + 4096, after);
+    if (block != nullptr && after > before) {
+        auto touchedEnd = reinterpret_cast<std::uintptr_t>(block) + probe + 4096;
+        adviseLargePages(before, after);
+        collapseIntoLargePages(before, std::min(after, largePageAbove(touchedEnd)));
+    }
     std::free(block);
 }
 
@@ -65,8 +85,11 @@ void reserveThreadHeap(std::size_t bytes) {
     void* first = std::malloc(1);
     if (first == nullptr) return;
     auto begin = reinterpret_cast<std::uintptr_t>(first);
-    auto heapEnd = (begin | (heapGrowthStep - 1)) + 1;
+    auto heapStart = begin & ~(heapGrowthStep - 1);
+    auto heapEnd = heapStart + heapGrowthStep;
     adviseLargePages(begin, std::min(begin + bytes, heapEnd));
+    // A new heap starts with its own records, already touched, in its first 2 MiB page.
+    if (begin - heapStart < largePage) collapseIntoLargePages(heapStart, heapStart + largePage);
     std::free(first);
 #else
     (void)bytes;

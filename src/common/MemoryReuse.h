@@ -8,7 +8,9 @@
 // the page tables that costs more than the work done with the memory. Called once at start
 // by each program; the process then holds at most what it once used. The heaps also grow
 // in large steps, and the grown parts are faulted in 2 MiB at a time where the system
-// allows it: one fault, and one page-table update, instead of 512.
+// allows it: one fault, and one page-table update, instead of 512. The first 2 MiB of each
+// heap, touched by the C library's own records before any advice, is moved into a large
+// page at once.
 #include <cstddef>
 
 void keepFreedMemoryForReuse();
