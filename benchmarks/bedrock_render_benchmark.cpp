@@ -140,6 +140,7 @@ std::size_t readEverything(const std::string& folder, int threads) {
     std::vector<std::shared_ptr<LevelFile>> files(directory.tableFiles.begin(), directory.tableFiles.end());
     std::atomic<std::size_t> next = 0, entries = 0;
     auto work = [&] {
+        reserveThreadHeap(); // the same memory set-up as the render's threads
         for (std::size_t i = next++; i <= files.size(); i = next++) {
             std::shared_ptr<LevelFile> file = i < files.size() ? files[i] : directory.openLogFile();
             if (i < files.size()) file->open(folder);

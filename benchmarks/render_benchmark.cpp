@@ -134,6 +134,7 @@ Figure inflateAll(const std::vector<fs::path>& files, Inflater inflater, int thr
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
+            reserveThreadHeap(); // the same memory set-up as the render's threads
             for (std::size_t i = next++; i < files.size(); i = next++) chunks += inflateRegion(files[i], inflater);
         });
     for (auto& worker : workers) worker.join();
@@ -232,7 +233,9 @@ void printStages(const Figure& figure) {
 void benchmarkWorld(const fs::path& world, const std::string& output, const std::string& colors, int runs) {
     std::string regionFolder = regionFolderOf(world);
     auto files = regionFiles(regionFolder);
-    inflateAll(files, Inflater::None, 2); // warms the file cache
+    // Warms the file cache. In a child process, like every measurement: memory the parent
+    // had touched would be copied on first write in every child after it.
+    inChildProcess([&] { return inflateAll(files, Inflater::None, 2); });
     std::printf("%s: %zu region files\n", world.c_str(), files.size());
 
     double zlibRate[3] = {}, libdeflateRate[3] = {};
