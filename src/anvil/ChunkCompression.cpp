@@ -22,16 +22,27 @@ std::string externalChunkFileName(std::int32_t chunkX, std::int32_t chunkZ) {
     return "c." + std::to_string(chunkX) + "." + std::to_string(chunkZ) + ".mcc";
 }
 
-ChunkDecompression decompressChunk(const ChunkData& chunk, std::vector<std::uint8_t>& document) {
+ChunkDecompression decompressChunk(const ChunkData& chunk, ChunkBuffers& buffers, VectorView& document) {
+    document = {};
     switch (method(chunk.compression)) {
-    case gzipCompression: document = inflateBytes(chunk.data, gzipWindowBits); break;
-    case zlibCompression: document = inflateBytes(chunk.data, zlibWindowBits); break;
+    case gzipCompression: buffers.inflater.inflate(chunk.data, gzipWindowBits, inflateLimit, document); break;
+    case zlibCompression: buffers.inflater.inflate(chunk.data, zlibWindowBits, inflateLimit, document); break;
     case noCompression:
-        if (chunk.data.size() <= inflateLimit) document.assign(chunk.data.begin(), chunk.data.end());
-        else document.clear();
+        if (chunk.data.size() <= inflateLimit) document = chunk.data;
         break;
-    case lz4Compression: document = decodeLz4BlockStream(chunk.data); break;
-    default: document.clear(); return ChunkDecompression::UnknownMethod;
+    case lz4Compression:
+        buffers.spare = decodeLz4BlockStream(chunk.data);
+        document = VectorView(buffers.spare);
+        break;
+    default: return ChunkDecompression::UnknownMethod;
     }
     return document.empty() ? ChunkDecompression::NothingDecoded : ChunkDecompression::Done;
+}
+
+ChunkDecompression decompressChunk(const ChunkData& chunk, std::vector<std::uint8_t>& document) {
+    ChunkBuffers buffers;
+    VectorView view;
+    ChunkDecompression status = decompressChunk(chunk, buffers, view);
+    document.assign(view.begin(), view.end());
+    return status;
 }

@@ -9,6 +9,7 @@
 // Every other value (127 is the game's "custom" method) is unknown.
 
 #include "anvil/ChunkData.h"
+#include "io/Inflate.h"
 
 #include <cstdint>
 #include <string>
@@ -31,3 +32,14 @@ bool isKnownCompression(std::uint8_t compression);
 std::string externalChunkFileName(std::int32_t chunkX, std::int32_t chunkZ);
 
 ChunkDecompression decompressChunk(const ChunkData& chunk, std::vector<std::uint8_t>& document);
+
+// What decompressing records one after another keeps between them: once the inflater's
+// room has grown to the largest document, no record allocates, clears or copies anything.
+struct ChunkBuffers {
+    BlockInflater inflater;
+    std::vector<std::uint8_t> spare; // the documents of LZ4 records
+};
+
+// The same decoding, with `document` viewing the buffers (or, for uncompressed records, the
+// record itself): valid until the buffers decode the next record.
+ChunkDecompression decompressChunk(const ChunkData& chunk, ChunkBuffers& buffers, VectorView& document);

@@ -7,10 +7,11 @@
 
 namespace anvil {
 
-bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkLight light) {
-    std::vector<std::uint8_t> bytes;
+bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkBuffers& buffers,
+                       ChunkLight light) {
+    VectorView bytes;
     ChunkDecompression status = ChunkDecompression::Done;
-    stats.addTime(Statistics::Timer::Decompress, timeIt([&] { status = decompressChunk(record, bytes); }));
+    stats.addTime(Statistics::Timer::Decompress, timeIt([&] { status = decompressChunk(record, buffers, bytes); }));
     if (status == ChunkDecompression::UnknownMethod) {
         stats.count(Statistics::Counter::Type);
         return false;

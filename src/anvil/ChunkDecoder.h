@@ -8,6 +8,7 @@
 #include "chunk/Chunk.h"
 #include "render/Statistics.h"
 
+struct ChunkBuffers;
 struct ChunkData;
 
 namespace anvil {
@@ -15,7 +16,9 @@ namespace anvil {
 // Whether the cells get the light of the record's light arrays (see V::skipLight).
 enum class ChunkLight { Keep, Skip };
 
-// False when the chunk could not be decoded; `chunk` is then incomplete.
-bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkLight light = ChunkLight::Keep);
+// False when the chunk could not be decoded; `chunk` is then incomplete. The record is
+// decompressed into `buffers`, which the chunk does not refer to afterwards.
+bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkBuffers& buffers,
+                       ChunkLight light = ChunkLight::Keep);
 
 } // namespace anvil

@@ -114,8 +114,8 @@ std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
     if (!keepRunning()) return {};
     try {
         Chunk chunk;
-        if (!decodeChunkRecord(record, chunk, stats, settings->readsLight ? ChunkLight::Keep : ChunkLight::Skip))
-            return {};
+        const ChunkLight light = settings->readsLight ? ChunkLight::Keep : ChunkLight::Skip;
+        if (!decodeChunkRecord(record, chunk, stats, *chunkBuffers.borrow(), light)) return {};
         ChunkResult result;
         if (chunk.names().empty() != chunk.ids().empty()) {
             stats.addTime(Statistics::Timer::Render,

@@ -14,6 +14,8 @@
 // chunks are decoded, its chunk results as soon as they are composed, and its result once
 // its rows are encoded.
 
+#include "anvil/ChunkCompression.h"
+#include "common/SparePool.h"
 #include "render/WorkerBase.h"
 
 #include <memory>
@@ -61,6 +63,8 @@ private:
                     const std::shared_ptr<RegionChunkResults>& results);
     // Composes the region from its chunk results, once the last of them is in.
     std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunkResults& results);
+
+    SparePool<ChunkBuffers> chunkBuffers; // lent to each chunk job while it decodes
 };
 
 } // namespace anvil

@@ -169,6 +169,40 @@ TEST(ChunkCompression, DamagedPayloadsDecodeToNothingOrAPrefix) {
     EXPECT_EQ(decompressChunk(empty, decoded), ChunkDecompression::NothingDecoded);
 }
 
+// One set of buffers decodes record after record exactly as fresh decoding does: a small
+// document after a larger one, a damaged record after sound ones, each method in turn.
+TEST(ChunkCompression, KeptBuffersDecodeEachRecordAsFreshDecodingDoes) {
+    auto large = chunkDocument();
+    auto small = text("a short document");
+    struct Record {
+        std::uint8_t method;
+        std::vector<std::uint8_t> payload;
+    };
+    std::vector<Record> records;
+    for (std::uint8_t method : {2, 1, 4, 3}) {
+        records.push_back({method, compressChunkPayload(large, method)});
+        records.push_back({method, compressChunkPayload(small, method)});
+    }
+    auto cut = compressChunkPayload(large, 2);
+    cut.resize(cut.size() / 2);
+    records.push_back({2, cut});
+    records.push_back({2, {}});
+    records.push_back({127, compressChunkPayload(small, 2)});
+    records.push_back({4, compressChunkPayload(small, 4)});
+
+    ChunkBuffers buffers;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        ChunkData chunk;
+        chunk.compression = records[i].method;
+        chunk.data = records[i].payload;
+        std::vector<std::uint8_t> fresh;
+        const ChunkDecompression expected = decompressChunk(chunk, fresh);
+        VectorView kept;
+        EXPECT_EQ(decompressChunk(chunk, buffers, kept), expected) << i;
+        EXPECT_EQ(std::vector<std::uint8_t>(kept.begin(), kept.end()), fresh) << i;
+    }
+}
+
 TEST(ChunkCompression, MissingOrCutExternalFilesFail) {
     auto document = chunkDocument();
     auto compressed = compressChunkPayload(document, 2);
