@@ -43,21 +43,35 @@ RGBA colorOfBlock(const RenderPassData& data, float y) {
 
 void stepDown(RenderPassData& data) { data.position.y -= 1.0f; }
 
-// Reads the colours of one column as colorOfBlock does, looking each section up once
-// rather than at every block: "blend" walks down through every translucent block.
-class ColumnColors {
+// `current` composited `times` times in a row under `accumulated`.
+RGBA compositeRun(RenderPassData& data, RGBA accumulated, RGBA current, int times) {
+    if (data.overCache) return data.overCache->overRepeated(accumulated, current, times);
+    for (int step = 0; step < times; ++step) accumulated = over(accumulated, current, plainWeight);
+    return accumulated;
+}
+
+// Reads the cells of one column as getBlock does, looking each section up once rather
+// than at every block: "blend" walks down through every translucent block.
+class ColumnCells {
 public:
-    explicit ColumnColors(const RenderPassData& data)
+    explicit ColumnCells(const RenderPassData& data)
         : data(data), x(blockCoordinate(data.position.x)), z(blockCoordinate(data.position.z)) {}
 
-    RGBA at(float height) {
+    BlockCell at(float height) {
         std::int32_t y = blockCoordinate(height);
         if (!looked || (y >> 4) != sectionIndex) {
             section = data.chunk.sectionAt(y);
             sectionIndex = y >> 4;
             looked = true;
         }
-        return colorOfCell(data, section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)) : BlockCell{});
+        return section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)) : BlockCell{};
+    }
+
+    // How many blocks right below `height`, down to `lowest`, are `block` too.
+    int sameBelow(float height, std::uint16_t block, float lowest) {
+        int count = 0;
+        for (float below = height - 1.0f; !(below < lowest) && at(below).block() == block; below -= 1.0f) ++count;
+        return count;
     }
 
 private:
@@ -113,20 +127,27 @@ void makeOpaque(RenderPassData& data) {
 }
 
 // Composites the column from the cursor down until a fully opaque block. The block at the
-// cursor is composited again although its colour is already in the pixel.
+// cursor is composited again although its colour is already in the pixel. A run of one
+// translucent block (blocks of one palette entry have one colour) is composited at once.
 void blend(RenderPassData& data) {
     auto minY = static_cast<float>(data.chunk.minY());
     auto maxY = static_cast<float>(data.chunk.maxY());
     RGBA accumulated = data.color;
     if (accumulated.a < 255) {
-        ColumnColors column(data);
+        ColumnCells column(data);
         while (!(data.position.y < minY || data.position.y > maxY)) {
-            RGBA current = column.at(data.position.y);
-            accumulated = data.overCache ? data.overCache->over(accumulated, current)
-                                         : over(accumulated, current, plainWeight);
-            if (current.a == 255) accumulated.a = 255;
-            stepDown(data);
-            if (current.a == 255) break;
+            const BlockCell cell = column.at(data.position.y);
+            const RGBA current = colorOfCell(data, cell);
+            if (current.a == 255) {
+                accumulated = data.overCache ? data.overCache->over(accumulated, current)
+                                             : over(accumulated, current, plainWeight);
+                accumulated.a = 255;
+                stepDown(data);
+                break;
+            }
+            const int run = 1 + column.sameBelow(data.position.y, cell.block(), minY);
+            accumulated = compositeRun(data, accumulated, current, run);
+            data.position.y -= static_cast<float>(run);
         }
     }
     data.color = data.position.y < minY ? RGBA{} : accumulated;

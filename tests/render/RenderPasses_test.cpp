@@ -194,6 +194,54 @@ TEST(RenderPasses, BlendEdges) {
     EXPECT_EQ(runPass("blend", floorAtMinY, 1, palette[Water]).color, none);
 }
 
+// "blend" as described, one block at a time: composite from the cursor down, stop after
+// the first opaque block or below the chunk.
+PassRun blendBlockByBlock(const Chunk& chunk, float y, RGBA color) {
+    while (color.a < 255 && y >= static_cast<float>(chunk.minY()) && y <= static_cast<float>(chunk.maxY())) {
+        RGBA current = palette[chunk.getBlock(3, static_cast<int>(y), 4).block()];
+        color = over(color, current, 128);
+        y -= 1.0f;
+        if (current.a == 255) color.a = 255;
+        if (current.a == 255) break;
+    }
+    return {y < static_cast<float>(chunk.minY()) ? none : color, y};
+}
+
+// Runs of one translucent block are composited at once; long runs, runs across sections,
+// runs down to the bottom of the chunk and runs after other runs give the walk's colour
+// and cursor, with the run cache and without.
+TEST(RenderPasses, BlendThroughRunsOfOneBlockMatchesTheWalk) {
+    auto runOf = [](Block block, int length) { return std::vector<Block>(static_cast<std::size_t>(length), block); };
+    auto join = [](std::vector<std::vector<Block>> parts) {
+        std::vector<Block> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const std::vector<std::vector<Block>> columns = {
+        join({{Stone}, runOf(Water, 20)}),
+        join({{Dirt}, runOf(Water, 150)}),
+        join({runOf(Water, 70), runOf(Ice, 3)}),
+        join({{Stone}, runOf(Water, 5), runOf(Glass, 4), runOf(Water, 90), runOf(Leaves, 2)}),
+        join({{Dirt}, runOf(Glass, 1), runOf(Water, 1), runOf(Glass, 1)}),
+    };
+    OverCache cache;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        Chunk chunk = ColumnChunk(-1, 12).column(3, 4, -16, columns[i]).build();
+        const float top = static_cast<float>(-16 + static_cast<int>(columns[i].size()) - 1);
+        const RGBA surface = palette[columns[i].back()];
+        PassRun expected = blendBlockByBlock(chunk, top, surface);
+        PassRun plain = runPass("blend", chunk, top, surface);
+        EXPECT_EQ(plain.color, expected.color) << "column " << i;
+        EXPECT_EQ(plain.y, expected.y) << "column " << i;
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            RenderPassData data{palette, chunk, down, glm::vec3(3.0f, top, 4.0f), surface, &cache};
+            makePassRegistry(-1, noSlice).at("blend")(data);
+            EXPECT_EQ(data.color, expected.color) << "column " << i << ", cached, repeat " << repeat;
+            EXPECT_EQ(data.position.y, expected.y) << "column " << i << ", cached, repeat " << repeat;
+        }
+    }
+}
+
 TEST(RenderPasses, GrayAndColorRampFollowHeight) {
     const Chunk& chunk = overworldStone();
     EXPECT_EQ(renderWith({"default", "gray"}, chunk), (RGBA{83, 83, 83, 255}));
