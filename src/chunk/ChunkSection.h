@@ -56,6 +56,9 @@ struct ChunkSection {
         }
         return fill;
     }
+    // How many of the cells at local heights y, y - 1, ... 0 of column (x, z), `most` at
+    // most, hold `block` before the first that does not, read as cell() reads them.
+    int sameBlockDown(int x, int y, int z, std::uint16_t block, int most) const;
     // Gives a packed section its 4096 cells; other sections stay as they are.
     void unpack() const;
     // Gives a uniform or packed section its 4096 cells, for changing them one by one.

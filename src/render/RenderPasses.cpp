@@ -67,14 +67,31 @@ public:
         return section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)) : BlockCell{};
     }
 
-    // How many blocks right below `height`, down to `lowest`, are `block` too.
+    // How many blocks right below `height`, down to `lowest`, are `block` too, as at()
+    // reads them; a section at a time when both heights are whole, as the cursor's are.
     int sameBelow(float height, std::uint16_t block, float lowest) {
+        if (height != std::trunc(height) || lowest != std::trunc(lowest)) return sameBelowOneByOne(height, block, lowest);
+        const auto bottom = static_cast<std::int32_t>(lowest);
+        int count = 0;
+        for (std::int32_t y = blockCoordinate(height) - 1; y >= bottom;) {
+            const int inSection = std::min((y & 15) + 1, y - bottom + 1);
+            const ChunkSection* here = data.chunk.sectionAt(y);
+            const int found = here ? here->sameBlockDown(x & 15, y & 15, z & 15, block, inSection)
+                                   : (block == BlockCell{}.block() ? inSection : 0);
+            count += found;
+            if (found < inSection) break;
+            y -= found;
+        }
+        return count;
+    }
+
+private:
+    int sameBelowOneByOne(float height, std::uint16_t block, float lowest) {
         int count = 0;
         for (float below = height - 1.0f; !(below < lowest) && at(below).block() == block; below -= 1.0f) ++count;
         return count;
     }
 
-private:
     const RenderPassData& data;
     const std::int32_t x;
     const std::int32_t z;

@@ -165,6 +165,47 @@ TEST(Chunk, PackedSectionsAreReadFromTheirWordsThenUnpacked) {
     EXPECT_EQ(stored.cells, kept.cells);
 }
 
+// sameBlockDown counts what cell() reads, in cells of either order, packed words and a
+// uniform section, stopping at another block, at the section's bottom and at `most`.
+TEST(Chunk, SameBlockDownCountsTheCellsThatCellReads) {
+    Chunk owner;
+    chunk::SectionPalette palette(owner);
+    for (const char* name : {"minecraft:water", "minecraft:sand", "minecraft:stone"}) palette.add(name);
+    // Column (5, 9): water above height 3, sand at 3, water at 2 to 0; every other column sand.
+    auto blockAt = [](int x, int y, int z) -> std::uint16_t { return x == 5 && z == 9 && y != 3 ? 0 : 1; };
+    auto cellsIn = [&](SectionOrder order) {
+        ChunkSection section;
+        section.order = order;
+        section.cells.resize(ChunkSection::cellCount);
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                for (int z = 0; z < 16; ++z) section.cells[section.cellIndex(x, y, z)].setBlock(blockAt(x, y, z));
+        return section;
+    };
+    ChunkSection packed;
+    std::vector<std::int64_t> words(256, 0); // 4 bits a cell, in the order y, z, x
+    for (std::size_t i = 0; i < ChunkSection::cellCount; ++i)
+        words[i / 16] |= static_cast<std::int64_t>(blockAt(static_cast<int>(i % 16), static_cast<int>(i / 256),
+                                                            static_cast<int>(i / 16 % 16)))
+                         << (i % 16 * 4);
+    packed.packed = palette.pack(words, chunk::Packing::NonSpanning);
+    ChunkSection uniform;
+    uniform.fill.setBlock(0);
+    const std::vector<std::pair<const char*, ChunkSection>> forms = {
+        {"cells y, z, x", cellsIn(SectionOrder::YZX)}, {"cells x, z, y", cellsIn(SectionOrder::XZY)},
+        {"packed", packed}, {"uniform", uniform}};
+    const std::vector<std::array<int, 3>> starts = {{15, 0, 99}, {15, 0, 5}, {2, 0, 99}, {3, 1, 99}, {3, 0, 99}, {0, 0, 1}, {9, 0, 0}};
+    for (const auto& [name, section] : forms)
+        for (const auto& [y, block, most] : starts) {
+            int expected = 0;
+            while (expected < std::min(most, y + 1) &&
+                   section.cell(section.cellIndex(5, y - expected, 9)).block() == block)
+                ++expected;
+            EXPECT_EQ(section.sameBlockDown(5, y, 9, static_cast<std::uint16_t>(block), most), expected)
+                << name << ", from " << y << ", block " << block << ", at most " << most;
+        }
+}
+
 // Every name joins the chunk's palette once, and later sections find it there, however many
 // names the chunk has (small palettes are searched, large ones indexed).
 TEST(Chunk, SectionPalettesNameEachBlockOnceInTheChunk) {

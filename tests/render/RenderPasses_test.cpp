@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -46,6 +47,11 @@ public:
         heights[static_cast<std::size_t>(z * 16 + x)] = value;
         return *this;
     }
+    // Leaves the section of this index out of the chunk.
+    ColumnChunk& without(int section) {
+        missing.push_back(section);
+        return *this;
+    }
     ColumnChunk& light(int x, int y, int z, int level) {
         cells[{x, y, z}].setBlockLight(static_cast<std::uint8_t>(level));
         return *this;
@@ -54,6 +60,7 @@ public:
     Chunk build() const {
         Chunk chunk;
         for (int index = lowest; index <= highest; ++index) {
+            if (std::find(missing.begin(), missing.end(), index) != missing.end()) continue;
             ChunkSection section;
             section.y = static_cast<std::int8_t>(index);
             section.cells.resize(ChunkSection::cellCount);
@@ -69,6 +76,7 @@ public:
 
 private:
     int lowest, highest;
+    std::vector<int> missing;
     std::map<std::tuple<int, int, int>, BlockCell> cells;
     std::vector<std::int32_t> heights = std::vector<std::int32_t>(256, 0);
 };
@@ -217,16 +225,17 @@ TEST(RenderPasses, BlendThroughRunsOfOneBlockMatchesTheWalk) {
         for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;
     };
-    const std::vector<std::vector<Block>> columns = {
+    std::vector<std::vector<Block>> columns = {
         join({{Stone}, runOf(Water, 20)}),
         join({{Dirt}, runOf(Water, 150)}),
         join({runOf(Water, 70), runOf(Ice, 3)}),
         join({{Stone}, runOf(Water, 5), runOf(Glass, 4), runOf(Water, 90), runOf(Leaves, 2)}),
         join({{Dirt}, runOf(Glass, 1), runOf(Water, 1), runOf(Glass, 1)}),
     };
+    columns.push_back(join({{Stone}, runOf(Glass, 40), runOf(Air, 30), {Glass}})); // air through a missing section
     OverCache cache;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        Chunk chunk = ColumnChunk(-1, 12).column(3, 4, -16, columns[i]).build();
+        Chunk chunk = ColumnChunk(-1, 12).without(3).column(3, 4, -16, columns[i]).build();
         const float top = static_cast<float>(-16 + static_cast<int>(columns[i].size()) - 1);
         const RGBA surface = palette[columns[i].back()];
         PassRun expected = blendBlockByBlock(chunk, top, surface);
