@@ -14,6 +14,10 @@ int ChunkSection::sameBlockDown(int x, int y, int z, std::uint16_t block, int mo
     if (uniform()) return fill.block() == block ? reach : 0;
     const std::size_t top = cellIndex(x, y, z);
     const std::size_t step = order == SectionOrder::YZX ? 256 : 1;
+    if (cells.empty() && packedReads < readsBeforeUnpacking) {
+        packedReads = static_cast<std::uint16_t>(packedReads + reach);
+        return packed->sameBlockDown(top, step, reach, block);
+    }
     int count = 0;
     while (count < reach && cell(top - static_cast<std::size_t>(count) * step).block() == block) ++count;
     return count;

@@ -105,7 +105,42 @@ bool entryAt(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
     return false;
 }
 
+// sameBlockDown for the common widths of non-spanning words, with the entries per word
+// known at compile time.
+template <unsigned bits>
+int sameBlockDownIn(const PackedCells& packed, std::size_t first, std::size_t step, int most, std::uint16_t block) {
+    constexpr std::size_t per = 64 / bits;
+    constexpr std::uint64_t mask = detail::entryMask(bits);
+    const std::size_t entries = packed.words.size() * per;
+    const std::uint32_t* toChunk = packed.translation.data();
+    int count = 0;
+    for (std::size_t i = first; count < most; i -= step) {
+        std::uint32_t cell = toChunk[0];
+        if (i < entries) cell = toChunk[wordAt(packed, i / per) >> (i % per * bits) & mask];
+        if (BlockCell{cell}.block() != block) break;
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
+
+int PackedCells::sameBlockDown(std::size_t first, std::size_t step, int most, std::uint16_t block) const {
+    most = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(most, 0)), first / step + 1));
+    if (packing == Packing::NonSpanning) {
+        switch (bits) {
+        case 4: return sameBlockDownIn<4>(*this, first, step, most, block);
+        case 5: return sameBlockDownIn<5>(*this, first, step, most, block);
+        case 6: return sameBlockDownIn<6>(*this, first, step, most, block);
+        case 7: return sameBlockDownIn<7>(*this, first, step, most, block);
+        case 8: return sameBlockDownIn<8>(*this, first, step, most, block);
+        default: break;
+        }
+    }
+    int count = 0;
+    while (count < most && BlockCell{cellAt(first - static_cast<std::size_t>(count) * step)}.block() == block) ++count;
+    return count;
+}
 
 std::uint32_t PackedCells::cellAt(std::size_t i) const {
     std::uint64_t entry = 0;

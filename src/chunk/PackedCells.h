@@ -42,6 +42,9 @@ struct PackedCells {
     // The word unpackInto writes for cell `i` (below cellCount), read straight from the
     // words: cheaper than unpacking for the few cells a map reads of most sections.
     std::uint32_t cellAt(std::size_t i) const;
+    // How many of the cells first, first - step, first - 2 step, ... (`most` at most, none
+    // below 0) name `block` in the words cellAt gives, before the first that does not.
+    int sameBlockDown(std::size_t first, std::size_t step, int most, std::uint16_t block) const;
 };
 
 }  // namespace chunk

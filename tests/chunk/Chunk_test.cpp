@@ -189,11 +189,17 @@ TEST(Chunk, SameBlockDownCountsTheCellsThatCellReads) {
                                                             static_cast<int>(i / 16 % 16)))
                          << (i % 16 * 4);
     packed.packed = palette.pack(words, chunk::Packing::NonSpanning);
+    ChunkSection reversed; // the bytes of each word in stream order
+    std::vector<std::int64_t> reversedWords(words.size());
+    std::transform(words.begin(), words.end(), reversedWords.begin(), [](std::int64_t w) { return reverseBytes(w); });
+    reversed.packed = palette.pack(reversedWords, chunk::Packing::NonSpanning, true);
+    ChunkSection spanning; // 4-bit entries never cross a word: the same words, read the general way
+    spanning.packed = palette.pack(words, chunk::Packing::Spanning);
     ChunkSection uniform;
     uniform.fill.setBlock(0);
     const std::vector<std::pair<const char*, ChunkSection>> forms = {
         {"cells y, z, x", cellsIn(SectionOrder::YZX)}, {"cells x, z, y", cellsIn(SectionOrder::XZY)},
-        {"packed", packed}, {"uniform", uniform}};
+        {"packed", packed}, {"packed, words reversed", reversed}, {"packed, spanning", spanning}, {"uniform", uniform}};
     const std::vector<std::array<int, 3>> starts = {{15, 0, 99}, {15, 0, 5}, {2, 0, 99}, {3, 1, 99}, {3, 0, 99}, {0, 0, 1}, {9, 0, 0}};
     for (const auto& [name, section] : forms)
         for (const auto& [y, block, most] : starts) {
