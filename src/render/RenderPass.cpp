@@ -1,8 +1,8 @@
 #include "render/RenderPass.h"
 
-namespace {
+#include "render/RenderPasses.h"
 
-using PassFunction = void (*)(RenderPassData&);
+namespace {
 
 // The passes as plain functions, when every one of them is one: a call through a pointer
 // costs less than one through std::function, and the chain runs for every pixel.
@@ -25,6 +25,7 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
     }
     std::vector<PassFunction> functions;
     if (plainFunctions(passes, functions)) {
+        if (PassFunction fused = fusedPasses(functions)) return fused;
         return [functions = std::move(functions)](RenderPassData& data) {
             for (PassFunction pass : functions) {
                 if (data.position.y < 0.0f) return;

@@ -143,31 +143,42 @@ void makeOpaque(RenderPassData& data) {
     if (data.color.r > 0 || data.color.g > 0 || data.color.b > 0) data.color.a = 255;
 }
 
-// Composites the column from the cursor down until a fully opaque block. The block at the
-// cursor is composited again although its colour is already in the pixel. A run of one
-// translucent block (blocks of one palette entry have one colour) is composited at once.
-void blend(RenderPassData& data) {
+// Composites the column from the cursor down until a fully opaque block, for a pixel not
+// fully opaque yet. The block at the cursor is composited again although its colour is
+// already in the pixel. A run of one translucent block (blocks of one palette entry have
+// one colour) is composited at once.
+void blendDown(RenderPassData& data) {
     auto minY = static_cast<float>(data.chunk.minY());
     auto maxY = static_cast<float>(data.chunk.maxY());
     RGBA accumulated = data.color;
-    if (accumulated.a < 255) {
-        ColumnCells column(data);
-        while (!(data.position.y < minY || data.position.y > maxY)) {
-            const BlockCell cell = column.at(data.position.y);
-            const RGBA current = colorOfCell(data, cell);
-            if (current.a == 255) {
-                accumulated = data.overCache ? data.overCache->over(accumulated, current)
-                                             : over(accumulated, current, plainWeight);
-                accumulated.a = 255;
-                stepDown(data);
-                break;
-            }
-            const int run = 1 + column.sameBelow(data.position.y, cell.block(), minY);
-            accumulated = compositeRun(data, accumulated, current, run);
-            data.position.y -= static_cast<float>(run);
+    ColumnCells column(data);
+    while (!(data.position.y < minY || data.position.y > maxY)) {
+        const BlockCell cell = column.at(data.position.y);
+        const RGBA current = colorOfCell(data, cell);
+        if (current.a == 255) {
+            accumulated = data.overCache ? data.overCache->over(accumulated, current)
+                                         : over(accumulated, current, plainWeight);
+            accumulated.a = 255;
+            stepDown(data);
+            break;
         }
+        const int run = 1 + column.sameBelow(data.position.y, cell.block(), minY);
+        accumulated = compositeRun(data, accumulated, current, run);
+        data.position.y -= static_cast<float>(run);
     }
     data.color = data.position.y < minY ? RGBA{} : accumulated;
+}
+
+// Most pixels are opaque already: "blend" settles them without walking, in a check small
+// enough to be inlined where the passes are chained.
+bool settledOpaque(RenderPassData& data) {
+    if (data.color.a < 255) return false;
+    if (data.position.y < static_cast<float>(data.chunk.minY())) data.color = RGBA{};
+    return true;
+}
+
+void blend(RenderPassData& data) {
+    if (!settledOpaque(data)) blendDown(data);
 }
 
 int cursorHeight(const RenderPassData& data) {
@@ -201,7 +212,21 @@ void night(RenderPassData& data) {
     data.color = lerp(data.color, darkness, t);
 }
 
+// "default" then "blend", the chain of the default picture, with the calls between them
+// made directly: it runs for every column of every chunk.
+void surfaceThenBlend(RenderPassData& data) {
+    if (data.position.y < 0.0f) return;
+    surface(data);
+    if (data.position.y < 0.0f) return;
+    if (!settledOpaque(data)) blendDown(data);
+}
+
 } // namespace
+
+PassFunction fusedPasses(const std::vector<PassFunction>& passes) {
+    if (passes.size() == 2 && passes[0] == surface && passes[1] == blend) return surfaceThenBlend;
+    return nullptr;
+}
 
 PassRegistry makePassRegistry(int heightline, int slice) {
     return {

@@ -14,3 +14,8 @@
 #include "render/RenderPass.h"
 
 PassRegistry makePassRegistry(int heightline, int slice);
+
+using PassFunction = void (*)(RenderPassData&);
+// One function doing what the chain of these registered passes does, for chains common
+// enough to be worth it (the default picture's), else null.
+PassFunction fusedPasses(const std::vector<PassFunction>& passes);
