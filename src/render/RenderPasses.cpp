@@ -212,19 +212,42 @@ void night(RenderPassData& data) {
     data.color = lerp(data.color, darkness, t);
 }
 
-// "default" then "blend", the chain of the default picture, with the calls between them
-// made directly: it runs for every column of every chunk.
-void surfaceThenBlend(RenderPassData& data) {
+// The passes in order, each only while the cursor is at or above 0, as composePipeline
+// chains them, with the calls made directly.
+template <PassFunction... passes> void chained(RenderPassData& data) {
+    (void)((data.position.y < 0.0f ? false : (passes(data), true)) && ...);
+}
+
+// "default", "blend", then the passes `after`: the plain picture's chain and the height
+// maps'. blend's check for an opaque pixel is inlined here.
+template <PassFunction... after> void surfaceBlendThen(RenderPassData& data) {
     if (data.position.y < 0.0f) return;
     surface(data);
     if (data.position.y < 0.0f) return;
     if (!settledOpaque(data)) blendDown(data);
+    chained<after...>(data);
 }
+
+// The chains common enough to run as one function each: they run for every column of
+// every chunk.
+struct FusedChain {
+    std::array<PassFunction, 3> passes; // the first `count`
+    std::size_t count;
+    PassFunction fused;
+};
+constexpr FusedChain fusedChains[] = {
+    {{surface, blend}, 2, surfaceBlendThen<>},
+    {{surface, blend, colorHeight}, 3, surfaceBlendThen<colorHeight>},
+    {{surface, blend, grayHeight}, 3, surfaceBlendThen<grayHeight>},
+    {{surface, makeOpaque}, 2, chained<surface, makeOpaque>},
+};
 
 } // namespace
 
 PassFunction fusedPasses(const std::vector<PassFunction>& passes) {
-    if (passes.size() == 2 && passes[0] == surface && passes[1] == blend) return surfaceThenBlend;
+    for (const FusedChain& chain : fusedChains)
+        if (passes.size() == chain.count && std::equal(passes.begin(), passes.end(), chain.passes.begin()))
+            return chain.fused;
     return nullptr;
 }
 

@@ -295,9 +295,11 @@ TEST(RenderPasses, GrayModeIgnoresNight) {
     EXPECT_EQ(renderColumn(pipeline, overworldStone(), palette, 3, 4), (RGBA{83, 83, 83, 255}));
 }
 
-// The default picture's chain runs as one function; it draws what its passes draw one
-// after the other, also where the cursor ends below 0 or the chunk lies below 0.
-TEST(RenderPasses, FusedDefaultChainDrawsAsItsPasses) {
+// The common chains run as one function each; they draw what their passes draw one after
+// the other, also where the cursor ends below 0 or the chunk lies below 0.
+TEST(RenderPasses, FusedChainsDrawAsTheirPasses) {
+    const std::vector<std::vector<std::string>> chains = {
+        {"default", "blend"}, {"default", "blend", "color"}, {"default", "blend", "gray"}, {"default", "opaque"}};
     std::mt19937 random(3);
     std::uniform_int_distribution<int> block(Air, Leaves), bottom(-64, 20), depth(0, 40);
     for (int lowest : {-4, -2}) {
@@ -311,17 +313,19 @@ TEST(RenderPasses, FusedDefaultChainDrawsAsItsPasses) {
         builder.height(0, 0, 500).height(1, 0, -500).column(2, 0, lowest * 16, std::vector<Block>(10, Stone));
         Chunk chunk = builder.build();
         PassRegistry registry = makePassRegistry(-1, noSlice);
-        RenderPass fused = composePipeline(registry, {"default", "blend"});
-        RenderPass inTurn = [&registry](RenderPassData& data) {
-            for (const char* name : {"default", "blend"}) {
-                if (data.position.y < 0.0f) return;
-                registry.at(name)(data);
-            }
-        };
-        for (int z = 0; z < 16; ++z)
-            for (int x = 0; x < 16; ++x)
-                ASSERT_EQ(renderColumn(fused, chunk, palette, x, z), renderColumn(inTurn, chunk, palette, x, z))
-                    << "sections from " << lowest << ", column " << x << ", " << z;
+        for (const auto& names : chains) {
+            RenderPass fused = composePipeline(registry, names);
+            RenderPass inTurn = [&registry, &names](RenderPassData& data) {
+                for (const std::string& name : names) {
+                    if (data.position.y < 0.0f) return;
+                    registry.at(name)(data);
+                }
+            };
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    ASSERT_EQ(renderColumn(fused, chunk, palette, x, z), renderColumn(inTurn, chunk, palette, x, z))
+                        << names.back() << ", sections from " << lowest << ", column " << x << ", " << z;
+        }
     }
 }
 
