@@ -20,13 +20,21 @@ constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
 
 std::uintptr_t largePageAbove(std::uintptr_t address) { return (address + largePage - 1) & ~(largePage - 1); }
 
+// Gives `advice` for the whole 2 MiB pages inside [begin, end), if there are any.
+void adviseWholeLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end,
+                           [[maybe_unused]] int advice) {
+#ifdef __linux__
+    begin = largePageAbove(begin);
+    end &= ~(largePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+#endif
+}
+
 // Asks the kernel to back the whole 2 MiB pages inside [begin, end) with one page each
 // when they are first touched. The advice changes no contents and may be refused.
 void adviseLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unused]] std::uintptr_t end) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    begin = largePageAbove(begin);
-    end &= ~(largePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    adviseWholeLargePages(begin, end, MADV_HUGEPAGE);
 #endif
 }
 
@@ -37,9 +45,7 @@ void collapseIntoLargePages([[maybe_unused]] std::uintptr_t begin, [[maybe_unuse
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr int collapse = 25; // MADV_COLLAPSE, which older headers lack
     adviseLargePages(begin, end);
-    begin = largePageAbove(begin);
-    end &= ~(largePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, collapse);
+    adviseWholeLargePages(begin, end, collapse);
 #endif
 }
 
@@ -55,9 +61,9 @@ void adviseFirstHeapGrowth() {
     auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // The block's end holds the heap's top record, the one part of the growth touched.
     if (block != nullptr && after > before) {
-        auto touchedEnd = reinterpret_cast<std::uintptr_t>(block) + probe + 4096;
-        adviseLargePages(before, after);
-        collapseIntoLargePages(before, std::min(after, largePageAbove(touchedEnd)));
+        auto touched = std::min(after, largePageAbove(reinterpret_cast<std::uintptr_t>(block) + probe + 4096));
+        collapseIntoLargePages(before, touched);
+        adviseLargePages(touched, after);
     }
     std::free(block);
 }

@@ -67,11 +67,10 @@ public:
         return section ? section->cell(section->cellIndex(x & 15, y & 15, z & 15)) : BlockCell{};
     }
 
-    // How many blocks right below `height`, down to `lowest`, are `block` too, as at()
-    // reads them; a section at a time when both heights are whole, as the cursor's are.
-    int sameBelow(float height, std::uint16_t block, float lowest) {
-        if (height != std::trunc(height) || lowest != std::trunc(lowest)) return sameBelowOneByOne(height, block, lowest);
-        const auto bottom = static_cast<std::int32_t>(lowest);
+    // How many blocks right below `height`, down to `bottom`, are `block` too, as at()
+    // reads them; a section at a time when the height is whole, as the cursor's is.
+    int sameBelow(float height, std::uint16_t block, std::int32_t bottom) {
+        if (height != std::trunc(height)) return sameBelowOneByOne(height, block, static_cast<float>(bottom));
         int count = 0;
         for (std::int32_t y = blockCoordinate(height) - 1; y >= bottom;) {
             const int inSection = std::min((y & 15) + 1, y - bottom + 1);
@@ -162,7 +161,7 @@ void blendDown(RenderPassData& data) {
             stepDown(data);
             break;
         }
-        const int run = 1 + column.sameBelow(data.position.y, cell.block(), minY);
+        const int run = 1 + column.sameBelow(data.position.y, cell.block(), data.chunk.minY());
         accumulated = compositeRun(data, accumulated, current, run);
         data.position.y -= static_cast<float>(run);
     }
