@@ -21,8 +21,6 @@ constexpr std::size_t blockCount = ChunkSection::cellCount;
 constexpr std::size_t numericRecordSize = 1 + blockCount + blockCount / 2;
 constexpr std::size_t smallestCompound = 4;  // type, empty name, End
 constexpr unsigned widestBlock = 32;
-// Chunk palettes up to this many names are searched rather than indexed.
-constexpr std::size_t namesSearched = 64;
 
 // Reads a record front to back; every read checks the bytes left first.
 class ByteCursor {
@@ -286,7 +284,7 @@ bool SubChunkDecoder::decodeLayers(std::int8_t y, VectorView value, std::size_t 
             const std::int64_t used = readPaletteName(cursor.rest(), name);
             if (used < 0) return false;
             cursor.skip(static_cast<std::size_t>(used));
-            translation.push_back(chunkIndexOf(name));
+            translation.push_back(dictionary.indexOf(chunk, name));
         }
         if (layer == 0) chunk.addSection(layerSection(y, layout, translation));
     }
@@ -312,24 +310,6 @@ std::int64_t SubChunkDecoder::readPaletteName(VectorView bytes, std::string& nam
     name = currentName(entry, variants, renamed);
     if (known != nullptr) known->add(bytes.slice(0, static_cast<std::size_t>(used)), name);
     return used;
-}
-
-// Most chunks name a few dozen blocks at most: a plain search of the chunk's names finds
-// them faster than hashing. Chunks with more index them in the dictionary.
-std::uint16_t SubChunkDecoder::chunkIndexOf(const std::string& name) {
-    const std::vector<std::string>& names = chunk.names();
-    if (dictionary.empty() && names.size() <= namesSearched) {
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found != names.end()) return static_cast<std::uint16_t>(found - names.begin());
-    } else {
-        if (dictionary.empty())
-            for (std::size_t i = 0; i < names.size(); ++i) dictionary.emplace(names[i], static_cast<std::uint16_t>(i));
-        if (const auto found = dictionary.find(name); found != dictionary.end()) return found->second;
-    }
-    if (names.size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
-    const auto index = static_cast<std::uint16_t>(chunk.addName(name));
-    if (!dictionary.empty()) dictionary.emplace(name, index);
-    return index;
 }
 
 } // namespace bedrock

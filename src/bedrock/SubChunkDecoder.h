@@ -24,6 +24,7 @@
 
 #include "bedrock/BlockVariants.h"
 #include "chunk/Chunk.h"
+#include "chunk/NameIndex.h"
 #include "common/VectorView.h"
 
 #include <cstdint>
@@ -34,9 +35,8 @@
 namespace bedrock {
 
 // A chunk's block names to their index in its palette, kept for the chunk's records of
-// one load, so that a name met again takes the index it got the first time. It stays
-// empty while the chunk has few names, which are searched instead.
-using NameDictionary = std::unordered_map<std::string, std::uint16_t>;
+// one load, so that a name met again takes the index it got the first time.
+using NameDictionary = chunk::NameIndex;
 
 // The current block name of the palette compounds a load has met, by their bytes: the
 // same few hundred compounds recur in every chunk, and looking their bytes up is much
@@ -75,8 +75,6 @@ private:
     // The current name of the palette compound at the start of `bytes`, and the bytes it
     // takes; -1 with `error` when it cannot be read.
     std::int64_t readPaletteName(VectorView bytes, std::string& name);
-    // The name's index in the chunk's palette, adding it when new (noPaletteEntry when full).
-    std::uint16_t chunkIndexOf(const std::string& name);
 
     Chunk& chunk;
     NameDictionary& dictionary;

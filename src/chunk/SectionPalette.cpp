@@ -17,25 +17,6 @@ unsigned blockStateWidth(std::size_t words, std::size_t paletteSize, Packing pac
     return packedWidth(words, ChunkSection::cellCount);
 }
 
-std::uint16_t SectionPalette::chunkIndexOf(std::string_view name) {
-    const std::vector<std::string>& names = chunk.names();
-    if (nameIndex.empty() && names.size() <= searchedNames) {
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return static_cast<std::uint16_t>(i);
-        if (names.size() < searchedNames) return addToChunk(name);
-        for (std::size_t i = 0; i < names.size(); ++i) nameIndex.emplace(names[i], static_cast<std::uint16_t>(i));
-    }
-    if (const auto found = nameIndex.find(name); found != nameIndex.end()) return found->second;
-    const std::uint16_t index = addToChunk(name);
-    if (index != Chunk::noPaletteEntry) nameIndex.emplace(name, index);
-    return index;
-}
-
-std::uint16_t SectionPalette::addToChunk(std::string_view name) {
-    if (chunk.names().size() >= Chunk::maxPaletteSize) return Chunk::noPaletteEntry;
-    return static_cast<std::uint16_t>(chunk.addName(std::string(name)));
-}
-
 void SectionPalette::padTranslation(std::size_t slots) {
     if (translation.size() < slots) translation.resize(slots, Chunk::noPaletteEntry);
 }

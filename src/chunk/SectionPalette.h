@@ -5,15 +5,13 @@
 // into 64-bit words (see PackedArray.h).
 
 #include "chunk/Chunk.h"
+#include "chunk/NameIndex.h"
 #include "chunk/PackedArray.h"
 #include "chunk/PackedCells.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace chunk {
@@ -24,7 +22,7 @@ public:
 
     void clear() { translation.clear(); }
     // The next entry of the section's palette; names new to the chunk join its palette.
-    void add(std::string_view name) { translation.push_back(chunkIndexOf(name)); }
+    void add(std::string_view name) { translation.push_back(names.indexOf(chunk, name)); }
     std::size_t size() const { return translation.size(); }
 
     // The section's packed palette indices with this palette's translation, to be unpacked
@@ -37,22 +35,12 @@ public:
     BlockCell singleCell();
 
 private:
-    struct NameHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-
     // Extends the translation to `slots` entries; the added ones name no entry.
     void padTranslation(std::size_t slots);
-    std::uint16_t chunkIndexOf(std::string_view name);
-    std::uint16_t addToChunk(std::string_view name);
-
-    // A chunk names a few dozen blocks: up to this many names are found by a plain search
-    // of the chunk's palette, which costs less than hashing them; beyond, by `nameIndex`.
-    static constexpr std::size_t searchedNames = 64;
 
     Chunk& chunk;
+    NameIndex names;
     std::vector<std::uint32_t> translation;  // section palette index -> chunk index, as a cell word
-    std::unordered_map<std::string, std::uint16_t, NameHash, std::equal_to<>> nameIndex; // once past searchedNames
 };
 
 // The entry width of a section's packed block-state indices. It follows from the array's

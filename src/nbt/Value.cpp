@@ -3,6 +3,7 @@
 #include "common/ByteOrder.h"
 
 #include <bit>
+#include <utility>
 
 namespace NBT {
 
@@ -17,6 +18,12 @@ const std::vector<std::int64_t>& Value::storedLongs(bool& reversed) const {
     if (!data || !is(TagType::LongArray)) return empty;
     reversed = !data->converted && (endian == Endian::Big) != (std::endian::native == std::endian::big);
     return data->longs;
+}
+
+std::vector<std::int64_t> Value::takeStoredLongs(bool& reversed) {
+    const auto& stored = storedLongs(reversed);
+    if (stored.empty()) return {};
+    return std::exchange(data->longs, {});
 }
 
 void Value::putArrayInHostOrder() const {

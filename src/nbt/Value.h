@@ -47,6 +47,9 @@ struct Value {
     // whether the bytes of its numbers are in the other order than the host's. For callers
     // that keep the array and convert only the numbers they come to read.
     const std::vector<std::int64_t>& storedLongs(bool& reversed) const;
+    // The same array moved out of the payload, which every copy of the value shares and
+    // which is left with an empty array: for the array's last reader.
+    std::vector<std::int64_t> takeStoredLongs(bool& reversed);
 
 private:
     template <typename T> T numberAs() const;

@@ -2,6 +2,9 @@
 
 #include "anvil/formats/HeightMap.h"
 
+#include <utility>
+#include <vector>
+
 namespace anvil {
 
 V13::V13(Chunk& chunk, chunk::Packing packing) : V(chunk), packing(packing), sectionPalette(chunk) {
@@ -59,8 +62,8 @@ bool V13::visitSection(const NBT::Tag& tag) {
 void V13::finishSection() {
     if (sectionPalette.size() > 0 && haveStates) {
         bool reversed = false;
-        const auto& words = states.storedLongs(reversed);
-        setPacked(sectionPalette.pack(words, packing, reversed));
+        std::vector<std::int64_t> words = states.takeStoredLongs(reversed);
+        setPacked(sectionPalette.pack(std::move(words), packing, reversed));
         addSection();
     }
     endSection();

@@ -2,6 +2,9 @@
 
 #include "anvil/formats/HeightMap.h"
 
+#include <utility>
+#include <vector>
+
 namespace anvil {
 
 namespace {
@@ -92,8 +95,8 @@ void V18::finishSection() {
     } else if (sectionPalette.size() > 1) {
         // Most sections are never read: their words keep the stream's byte order until then.
         bool reversed = false;
-        const auto& words = states.storedLongs(reversed);
-        setPacked(sectionPalette.pack(words, chunk::Packing::NonSpanning, reversed));
+        std::vector<std::int64_t> words = states.takeStoredLongs(reversed);
+        setPacked(sectionPalette.pack(std::move(words), chunk::Packing::NonSpanning, reversed));
         addSection();
     }
     endSection();
