@@ -23,7 +23,7 @@
 
 class Chunk {
 public:
-    using Sections = SectionMap::Map;
+    using Sections = SectionMap;
     using HeightMap = std::array<std::int32_t, 256>;
 
     // Palettes never grow beyond this many entries, so noPaletteEntry never names one.
@@ -31,7 +31,7 @@ public:
     static constexpr std::uint16_t noPaletteEntry = 0xFFFF;
 
     // Sections
-    const Sections& sections() const { return sections_.map(); }
+    const Sections& sections() const { return sections_; }
     // Keeps an already present section of the same y; the cells are padded or cut to 4096
     // (a section without cells stays uniform or packed).
     void addSection(ChunkSection section);

@@ -78,7 +78,7 @@ void mergeSections(SectionMap& mine, std::vector<Entry>& palette, const SectionM
     const Remap myRemap = merger.add(palette);
     for (auto& [y, section] : mine)
         if (!theirs.contains(y)) remapCells(section, myRemap);
-    for (const auto& [y, section] : theirs.map()) {
+    for (const auto& [y, section] : theirs) {
         ChunkSection copy = section;
         remapCells(copy, theirRemap);
         mine.put(y, std::move(copy));
@@ -108,7 +108,7 @@ void Chunk::merge(const Chunk& other) {
         mergeSections(sections_, names_, other.sections_, other.names_);
         break;
     case PaletteKind::Unset:
-        for (const auto& [y, section] : other.sections_.map()) sections_.put(y, section);
+        for (const auto& [y, section] : other.sections_) sections_.put(y, section);
         break;
     }
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <type_traits>
 
 namespace {
@@ -253,6 +254,18 @@ TEST(Chunk, CopiesAndMovesFindTheirOwnSections) {
         EXPECT_EQ(chunk->getBlock(1, 80, 0).block(), 1);
         EXPECT_EQ(chunk->getBlock(0, 0, 0), BlockCell{});  // section 0 of `assigned` is gone
     }
+}
+
+// Every possible section index at once: the sections' storage grows and moves several
+// times while they are added, and each is still found at its own index.
+TEST(Chunk, EverySectionIsFoundAfterTheStorageGrows) {
+    Chunk chunk;
+    for (int y = 127; y >= -128; --y) chunk.addSection(filledSection(static_cast<std::int8_t>(y), static_cast<std::uint16_t>(y + 128)));
+    chunk.addSection(filledSection(3, 9999));  // an index already present keeps its section
+    ASSERT_EQ(chunk.sections().size(), 256u);
+    for (int y = -128; y <= 127; ++y) ASSERT_EQ(chunk.getBlock(0, y * 16 + 7, 0).block(), y + 128) << y;
+    EXPECT_EQ(chunk.sections().at(-128).cells[0].block(), 0);
+    EXPECT_THROW(Chunk{}.sections().at(0), std::out_of_range);
 }
 
 TEST(Chunk, HeightMapIsIndexedByWrappedColumn) {
