@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace NBT {
@@ -24,13 +25,43 @@ struct Open {
     std::int32_t remaining;
 };
 
+// Hands what the walk reads to a pair of callables; every array is read.
+class CallbackReceiver {
+public:
+    CallbackReceiver(const Parser::TagCallback& onTag, const Parser::ValueCallback& onValue)
+        : onTag(onTag), onValue(onValue) {}
+    bool tag(const Tag& tag) { return onTag && onTag(tag); }
+    bool element(const Value& element) { return onValue && onValue(element); }
+    bool skipArray(std::string_view) { return false; }
+
+private:
+    const Parser::TagCallback& onTag;
+    const Parser::ValueCallback& onValue;
+};
+
+// Hands what the walk reads to a visitor, which also chooses the arrays to step over.
+class VisitorReceiver {
+public:
+    explicit VisitorReceiver(Visitor& visitor) : visitor(visitor) {}
+    bool tag(const Tag& tag) { return visitor.visit(tag); }
+    bool element(const Value& element) { return visitor.visit(element); }
+    bool skipArray(std::string_view name) { return visitor.skipArray(name); }
+
+private:
+    Visitor& visitor;
+};
+
+bool isArray(std::int32_t type) {
+    return type == static_cast<std::int32_t>(TagType::ByteArray) || type == static_cast<std::int32_t>(TagType::IntArray) ||
+           type == static_cast<std::int32_t>(TagType::LongArray);
+}
+
 // One parse of one document. The stack replaces recursion, so deeply nested input cannot
 // exhaust the call stack; every read is checked against the end of the view first.
-template <bool bigEndian> class Walk {
+template <bool bigEndian, class Receiver> class Walk {
 public:
-    Walk(VectorView view, const Parser::TagCallback& onTag, const Parser::ValueCallback& onValue)
-        : begin(view.data()), cursor(view.data()), end(view.data() + view.size()), onTag(onTag),
-          onValue(onValue) {
+    Walk(VectorView view, Receiver& receiver)
+        : begin(view.data()), cursor(view.data()), end(view.data() + view.size()), receiver(receiver) {
         stack.reserve(32);
     }
 
@@ -40,7 +71,7 @@ public:
         if (!readName(tag.name)) return -1;
         setNumber(tag, compound, 0);
         stack.push_back({compound, -1});
-        bool skipRoot = onTag && onTag(tag);
+        bool skipRoot = receiver.tag(tag);
         if (cursor >= end) return fail(endOfStream);
         if (skipRoot && !skipWhileAtLeast(1)) return -1;
         while (cursor < end && !stack.empty()) {
@@ -57,8 +88,7 @@ private:
     const std::uint8_t* const begin;
     const std::uint8_t* cursor;
     const std::uint8_t* const end;
-    const Parser::TagCallback& onTag;
-    const Parser::ValueCallback& onValue;
+    Receiver& receiver;
     std::vector<Open> stack;
     Tag tag;
     Value element;
@@ -84,7 +114,7 @@ private:
         std::int32_t type = stack.back().elementType;
         if (type != compound) --stack.back().remaining;
         if (!buildPayload(element, type)) return false;
-        if (!answer(onValue && onValue(element), element)) return false;
+        if (!answer(receiver.element(element), element)) return false;
         if (type != compound) closeExhaustedLists();
         return true;
     }
@@ -94,8 +124,9 @@ private:
         std::int32_t type = *cursor++;
         if (type == 0) tag.name.clear();
         else if (!readName(tag.name)) return false;
+        if (isArray(type) && receiver.skipArray(tag.name)) return skipPayload(type);
         if (!buildPayload(tag, type)) return false;
-        if (!answer(onTag && onTag(tag), tag)) return false;
+        if (!answer(receiver.tag(tag), tag)) return false;
         if (type == 0) closeCompound();
         return true;
     }
@@ -323,27 +354,30 @@ private:
     }
 };
 
-template <bool bigEndian>
-std::int64_t runWalk(VectorView bytes, const Parser::TagCallback& onTag,
-                     const Parser::ValueCallback& onValue, std::string& error) {
-    Walk<bigEndian> walk(bytes, onTag, onValue);
+template <bool bigEndian, class Receiver>
+std::int64_t runWalk(VectorView bytes, Receiver& receiver, std::string& error) {
+    Walk<bigEndian, Receiver> walk(bytes, receiver);
     std::int64_t result = walk.run();
     if (result < 0) error = walk.failure;
     return result;
 }
 
+template <class Receiver> std::int64_t runWalk(VectorView bytes, Receiver& receiver, Endian endian, std::string& error) {
+    if (endian == Endian::Big) return runWalk<true>(bytes, receiver, error);
+    return runWalk<false>(bytes, receiver, error);
+}
+
 } // namespace
 
 std::int64_t Parser::parse(VectorView bytes, Visitor& visitor, Endian endian) {
-    TagCallback onTag = [&visitor](const Tag& tag) { return visitor.visit(tag); };
-    ValueCallback onValue = [&visitor](const Value& value) { return visitor.visit(value); };
-    return parse(bytes, onTag, onValue, endian);
+    VisitorReceiver receiver(visitor);
+    return runWalk(bytes, receiver, endian, error);
 }
 
 std::int64_t Parser::parse(VectorView bytes, const TagCallback& onTag, const ValueCallback& onValue,
                            Endian endian) {
-    if (endian == Endian::Big) return runWalk<true>(bytes, onTag, onValue, error);
-    return runWalk<false>(bytes, onTag, onValue, error);
+    CallbackReceiver receiver(onTag, onValue);
+    return runWalk(bytes, receiver, endian, error);
 }
 
 } // namespace NBT

@@ -1,7 +1,8 @@
 #pragma once
 // Streaming NBT parser for both byte orders. It walks the bytes once and builds no tree:
 // every named tag goes to onTag, every list element to onValue, and subtrees the callee
-// answers "skip" to are stepped over without building anything.
+// answers "skip" to are stepped over without building anything, as are the arrays a
+// Visitor declines (Visitor::skipArray).
 //
 // Encoding: a named tag is a type byte, then (unless End) a uint16 name length and the
 // name, then the payload. A document is one named Compound, the root, closed by its End.

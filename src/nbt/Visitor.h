@@ -5,6 +5,8 @@
 
 #include "nbt/Tag.h"
 
+#include <string_view>
+
 namespace NBT {
 
 class Visitor {
@@ -14,6 +16,10 @@ public:
     virtual bool visit(const Tag& tag) = 0;
     // Every list element outside a skipped subtree.
     virtual bool visit(const Value& /*element*/) { return false; }
+    // Asked for each named byte, int or long array before it is read: true steps over
+    // its bytes, and the tag is not visited. Arrays are the bulk of most documents, and
+    // copying one that is not wanted costs more than the rest of its tag.
+    virtual bool skipArray(std::string_view /*name*/) { return false; }
 };
 
 } // namespace NBT

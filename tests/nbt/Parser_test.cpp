@@ -16,6 +16,8 @@ using NBT::TagType;
 
 namespace {
 
+const std::vector<std::uint8_t> minusOne{0xFF, 0xFF, 0xFF, 0xFF};
+
 // Records what the parser delivers as "name:type" for tags and "[type]" for list
 // elements, answering "skip" for the names and element types it is given.
 struct Recorder {
@@ -312,6 +314,34 @@ TEST(NbtParser, VisitorAnswersControlSkipping) {
     EXPECT_EQ(visitor.visits, 6); // root, Level, Sections, Level's End, DataVersion, root's End
 }
 
+// Arrays the visitor declines are stepped over without a visit; everything around them
+// is read as before, and a declined array that is damaged still fails.
+TEST_P(BothByteOrders, DeclinedArraysAreSteppedOverUnseen) {
+    struct Decliner : NBT::Visitor {
+        std::vector<std::string> visited, asked;
+        bool visit(const NBT::Tag& tag) override {
+            visited.push_back(tag.name);
+            return false;
+        }
+        bool skipArray(std::string_view name) override {
+            asked.emplace_back(name);
+            return name != "ints";
+        }
+    } visitor;
+    auto bytes = encodeNbt(everyType(), GetParam());
+    Parser parser;
+    EXPECT_EQ(parser.parse(bytes, visitor, GetParam()), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(visitor.asked, (std::vector<std::string>{"bytes", "ints", "longs"}));
+    EXPECT_EQ(visitor.visited, (std::vector<std::string>{"", "byte", "short", "int", "long", "float", "double", "text",
+                                                         "ints", "numbers", "inner", "x", "", ""}));
+    for (auto [array, error] : {std::pair{nbtRaw(12, minusOne), "Negative array length"},
+                                std::pair{nbtRaw(7, {0x7F, 0xFF, 0xFF, 0xFF, 0}), "Reached end of stream"}}) {
+        auto damaged = encodeNbt(nbtCompound({{"a", std::move(array)}}));
+        EXPECT_EQ(parser.parse(damaged, visitor, Endian::Big), -1);
+        EXPECT_EQ(parser.error, error);
+    }
+}
+
 struct FailureCase {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -333,7 +363,6 @@ std::vector<std::uint8_t> withMember(const char* name, NbtNode value) {
     return encodeNbt(nbtCompound({{"x", nbtCompound({{name, std::move(value)}})}}));
 }
 
-const std::vector<std::uint8_t> minusOne{0xFF, 0xFF, 0xFF, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(NbtParser, Failure, testing::Values(
     FailureCase{"empty", {}, false, "Invalid start of stream"},

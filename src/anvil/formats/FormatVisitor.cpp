@@ -31,6 +31,7 @@ public:
         return V18::visit(tag);
     }
     bool visit(const NBT::Value& element) override { return probing ? probe.visit(element) : V18::visit(element); }
+    bool skipArray(std::string_view name) override { return probing ? probe.skipArray(name) : V18::skipArray(name); }
 
     bool metLevel() const { return probing; }
     const Chunk& probed() const { return probeChunk; }

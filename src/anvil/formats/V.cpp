@@ -53,6 +53,10 @@ bool V::visit(const NBT::Tag& tag) {
     return true;
 }
 
+bool V::skipArray(std::string_view name) {
+    return !lightWanted && (name == "BlockLight" || name == "SkyLight");
+}
+
 std::span<BlockCell, ChunkSection::cellCount> V::newCells() {
     section.packed.reset();
     section.cells.resize(ChunkSection::cellCount);

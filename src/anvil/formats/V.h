@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 namespace anvil {
 
@@ -26,6 +27,8 @@ public:
     bool visit(const NBT::Tag& tag) override;
     // List elements: compounds (sections, palette entries) are descended into.
     bool visit(const NBT::Value& element) override { return trackDepth(element, false); }
+    // The light arrays, when light is left out.
+    bool skipArray(std::string_view name) override;
 
 protected:
     // A section is built in three steps: its y and light arrays are kept as they come,

@@ -21,6 +21,10 @@ bool V18::visit(const NBT::Tag& tag) {
     return skip;
 }
 
+bool V18::skipArray(std::string_view name) {
+    return (inHeightmaps && name != "WORLD_SURFACE") || V::skipArray(name);
+}
+
 // As in V13, anything not read inside a context is stepped over, so that the only End
 // that arrives there closes it.
 bool V18::visitTag(const NBT::Tag& tag) {

@@ -22,6 +22,8 @@ public:
     explicit V18(Chunk& chunk);
     using V::visit;
     bool visit(const NBT::Tag& tag) override;
+    // Also the height maps other than "WORLD_SURFACE".
+    bool skipArray(std::string_view name) override;
 
 private:
     bool visitTag(const NBT::Tag& tag);
