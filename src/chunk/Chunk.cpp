@@ -6,6 +6,8 @@
 namespace {
 
 constexpr BlockCell missingCell{};
+// A chunk names a few dozen blocks: room for them at once spares the palette's regrowth.
+constexpr std::size_t namesUsually = 32;
 
 std::size_t columnIndex(std::int32_t x, std::int32_t z) {
     return static_cast<std::size_t>((z & 15) * 16 + (x & 15));
@@ -38,6 +40,7 @@ BlockCell Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const 
 }
 
 std::size_t Chunk::addName(std::string name) {
+    if (names_.capacity() == 0) names_.reserve(namesUsually);
     names_.push_back(std::move(name));
     return names_.size() - 1;
 }

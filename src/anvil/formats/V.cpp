@@ -57,6 +57,13 @@ bool V::skipArray(std::string_view name) {
     return !lightWanted && (name == "BlockLight" || name == "SkyLight");
 }
 
+V::PackedStates V::takeStates(const NBT::Tag& tag) {
+    NBT::Value array = tag;
+    PackedStates states;
+    states.words = array.takeStoredLongs(states.reversed);
+    return states;
+}
+
 std::span<BlockCell, ChunkSection::cellCount> V::newCells() {
     section.packed.reset();
     section.cells.resize(ChunkSection::cellCount);

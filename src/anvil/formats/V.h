@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace anvil {
 
@@ -49,6 +50,15 @@ protected:
     void addSection();
     // Forgets the section's arrays, whether it was added or not.
     void endSection();
+
+    // A section's packed block states as the stream stored them (see PackedCells).
+    struct PackedStates {
+        std::vector<std::int64_t> words;
+        bool reversed = false;
+    };
+    // Takes the words out of the parser's array: the parser never reads an array again,
+    // and its next array then fits in the same payload.
+    static PackedStates takeStates(const NBT::Tag& tag);
 
     // Chunk-level tags of every format: the chunk's position, and the subtrees no visitor
     // reads (entities, ticks, structures and the like), which are skipped. Returns the

@@ -48,7 +48,7 @@ bool V13::visitSection(const NBT::Tag& tag) {
     } else if (tag.isNamed("Y")) {
         setSectionY(tag.get<std::int8_t>());
     } else if (tag.isNamed("BlockStates")) {
-        states = tag;
+        states = takeStates(tag);
         haveStates = true;
     } else if (tag.isNamed("BlockLight")) {
         keepBlockLight(tag);
@@ -61,9 +61,7 @@ bool V13::visitSection(const NBT::Tag& tag) {
 // A section without palette or indices holds only light and is not added.
 void V13::finishSection() {
     if (sectionPalette.size() > 0 && haveStates) {
-        bool reversed = false;
-        std::vector<std::int64_t> words = states.takeStoredLongs(reversed);
-        setPacked(sectionPalette.pack(std::move(words), packing, reversed));
+        setPacked(sectionPalette.pack(std::move(states.words), packing, states.reversed));
         addSection();
     }
     endSection();

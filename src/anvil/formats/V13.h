@@ -30,7 +30,7 @@ private:
 
     const chunk::Packing packing;
     chunk::SectionPalette sectionPalette;
-    NBT::Value states;
+    PackedStates states;
     bool haveStates = false;
     std::int32_t sectionsRemaining = 0;
     std::int32_t paletteRemaining = 0;

@@ -49,7 +49,7 @@ bool V18::visitTag(const NBT::Tag& tag) {
             paletteRemaining = tag.listSize();
             return false;
         } else if (tag.isNamed("data")) {
-            states = tag;
+            states = takeStates(tag);
         }
         return true;
     }
@@ -85,7 +85,7 @@ bool V18::visitSection(const NBT::Tag& tag) {
         return false;
     }
     if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
-    else if (tag.isNamed("BlockStates")) states = tag;
+    else if (tag.isNamed("BlockStates")) states = takeStates(tag);
     else if (tag.isNamed("BlockLight")) keepBlockLight(tag);
     else if (tag.isNamed("SkyLight")) keepSkyLight(tag);
     return true;
@@ -98,9 +98,7 @@ void V18::finishSection() {
         addSection();
     } else if (sectionPalette.size() > 1) {
         // Most sections are never read: their words keep the stream's byte order until then.
-        bool reversed = false;
-        std::vector<std::int64_t> words = states.takeStoredLongs(reversed);
-        setPacked(sectionPalette.pack(std::move(words), chunk::Packing::NonSpanning, reversed));
+        setPacked(sectionPalette.pack(std::move(states.words), chunk::Packing::NonSpanning, states.reversed));
         addSection();
     }
     endSection();

@@ -33,7 +33,7 @@ private:
     void finishChunk();
 
     chunk::SectionPalette sectionPalette;
-    NBT::Value states;
+    PackedStates states;
     std::int32_t sectionsRemaining = 0;
     std::int32_t paletteRemaining = 0;
     bool inHeightmaps = false;
