@@ -18,7 +18,12 @@ public:
 
     std::int64_t namedTag() {
         std::uint8_t type = 0;
-        if (!byte(type) || type == endType || !name() || !payload(type)) return -1;
+        if (!byte(type) || type == endType || !name()) return -1;
+        return payloadOf(type);
+    }
+
+    std::int64_t payloadOf(std::int32_t type) {
+        if (!payload(type)) return -1;
         while (depth > 0) {
             if (!step()) return -1;
         }
@@ -70,8 +75,11 @@ private:
             std::uint8_t elementType = 0;
             std::int32_t count = 0;
             if (!byte(elementType) || !number(count) || count < 0) return false;
+            // An unknown element type is refused even with no elements, as the parser
+            // refuses it in a subtree it steps over.
+            if (elementType > 12) return false;
             if (count == 0) return true;
-            if (elementType == endType || elementType > 12) return false;
+            if (elementType == endType) return false;
             return push({elementType, count});
         }
         case TagType::Compound: return push({compoundType, -1});
@@ -122,5 +130,9 @@ private:
 } // namespace
 
 std::int64_t namedTagLength(VectorView bytes, Endian endian) { return Steps(bytes, endian).namedTag(); }
+
+std::int64_t payloadLength(VectorView bytes, std::int32_t type, Endian endian) {
+    return Steps(bytes, endian).payloadOf(type);
+}
 
 } // namespace NBT

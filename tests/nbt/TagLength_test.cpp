@@ -80,6 +80,7 @@ TEST(TagLength, RefusesWhatItCannotStepOver) {
         {7, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},    // negative array length
         {9, 0, 0, 0, 2, 0, 0, 0},             // list of End with elements
         {9, 0, 0, 14, 1, 0, 0, 0, 0},         // list of an unknown type
+        {9, 0, 0, 14, 0, 0, 0, 0},            // the same without elements
     };
     for (const auto& bytes : refused) EXPECT_EQ(NBT::namedTagLength(bytes, Endian::Little), -1);
     // Nesting deeper than the walk follows is left to the parser.

@@ -70,12 +70,16 @@ void readEveryCell(const Chunk& chunk) {
     sink = sum;
 }
 
+// Leaving light out (which reads current records straight from their bytes) never
+// changes whether a record decodes, nor why not.
 bool fuzzChunk(VectorView input) {
-    Chunk chunk;
-    std::string error;
-    anvil::decodeChunk(input, chunk, error);
-    readEveryCell(chunk);
-    return true;
+    Chunk lit, dark;
+    std::string litError, darkError;
+    const bool litDecoded = anvil::decodeChunk(input, lit, litError, true);
+    const bool darkDecoded = anvil::decodeChunk(input, dark, darkError, false);
+    readEveryCell(lit);
+    readEveryCell(dark);
+    return litDecoded == darkDecoded && litError == darkError;
 }
 
 bool fuzzInflate(VectorView input) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t firstNamePaletteVersion = 1444;
 constexpr std::int32_t firstNonSpanningVersion = 2566;
-constexpr std::int32_t firstBlockStatesVersion = 2834;
 
 // The first pass of decodeChunk: V18 fills the chunk, and a probe on a chunk of its own is
 // shown the tags the probe pass would see, the root's. From a "Level" in the root on,
@@ -48,11 +47,17 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk) {
     const std::int32_t version = chunk.dataVersion();
     if (version < firstNamePaletteVersion) return std::make_shared<V3>(chunk);
     if (version < firstNonSpanningVersion) return std::make_shared<V13>(chunk);
-    if (version < firstBlockStatesVersion) return std::make_shared<V16>(chunk);
+    if (version < V18::firstVersion) return std::make_shared<V16>(chunk);
     return std::make_shared<V18>(chunk);
 }
 
 bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight) {
+    if (!keepLight) {
+        V18 direct(chunk);
+        direct.skipLight();
+        if (direct.readDirect(record)) return true;
+        chunk = Chunk{};
+    }
     NBT::Parser parser;
     CurrentLayoutFirst first(chunk);
     if (!keepLight) first.skipLight();
@@ -61,7 +66,7 @@ bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepL
         return false;
     }
     const Chunk& probed = first.probed();
-    if (!first.metLevel() && probed.dataVersion() >= firstBlockStatesVersion) {
+    if (!first.metLevel() && probed.dataVersion() >= V18::firstVersion) {
         chunk.setDataVersion(probed.dataVersion());
         return true;
     }

@@ -25,6 +25,7 @@ public:
     // Leaves the light arrays out: every cell then has light 0. Maps drawn without the
     // night pass read no light, and merging it into the cells is a good part of decoding.
     void skipLight() { lightWanted = false; }
+    bool wantsLight() const { return lightWanted; }
     bool visit(const NBT::Tag& tag) override;
     // List elements: compounds (sections, palette entries) are descended into.
     bool visit(const NBT::Value& element) override { return trackDepth(element, false); }

@@ -32,8 +32,7 @@ bool V18::visitTag(const NBT::Tag& tag) {
         if (tag.is(NBT::TagType::End)) {
             inHeightmaps = false;
         } else if (tag.isNamed("WORLD_SURFACE")) {
-            heights = unpackHeights(tag.get<std::vector<std::int64_t>>(), chunk::Packing::NonSpanning);
-            haveHeights = true;
+            surfaceHeights(tag.get<std::vector<std::int64_t>>());
         }
         return true;
     }
@@ -63,8 +62,7 @@ bool V18::visitChunkLevel(const NBT::Tag& tag) {
     } else if (tag.isNamed("Heightmaps")) {
         inHeightmaps = tag.is(NBT::TagType::Compound);
     } else if (tag.isNamed("yPos")) {
-        chunk.setYPos(tag.get<std::int32_t>());
-        haveYPos = true;
+        lowestSection(tag.get<std::int32_t>());
     } else {
         return visitCommonChunkTag(tag);
     }
@@ -89,6 +87,16 @@ bool V18::visitSection(const NBT::Tag& tag) {
     else if (tag.isNamed("BlockLight")) keepBlockLight(tag);
     else if (tag.isNamed("SkyLight")) keepSkyLight(tag);
     return true;
+}
+
+void V18::surfaceHeights(std::span<const std::int64_t> words) {
+    heights = unpackHeights(words, chunk::Packing::NonSpanning);
+    haveHeights = true;
+}
+
+void V18::lowestSection(std::int32_t yPos) {
+    chunk.setYPos(yPos);
+    haveYPos = true;
 }
 
 // A section without palette holds only light and is not added.

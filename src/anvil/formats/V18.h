@@ -14,21 +14,40 @@
 
 #include "chunk/SectionPalette.h"
 #include "anvil/formats/V.h"
+#include "common/VectorView.h"
+
+#include <cstdint>
+#include <span>
 
 namespace anvil {
 
 class V18 : public V {
 public:
+    static constexpr std::int32_t firstVersion = 2834;  // 21w37a
+
     explicit V18(Chunk& chunk);
     using V::visit;
     bool visit(const NBT::Tag& tag) override;
     // Also the height maps other than "WORLD_SURFACE".
     bool skipArray(std::string_view name) override;
 
+    // Reads a whole record straight from its bytes, without the parser: much faster, for
+    // the plain records of the current layout when light is left out. False when the
+    // record is anything else, or holds anything the parser's walk could read otherwise
+    // (an unexpected type for a tag read here, "Level", a version before this layout,
+    // data the walk would reject); the chunk is then to be decoded afresh by the parser.
+    // See V18Direct.cpp.
+    bool readDirect(VectorView record);
+
 private:
+    friend class DirectReader;
+
     bool visitTag(const NBT::Tag& tag);
     bool visitChunkLevel(const NBT::Tag& tag);
     bool visitSection(const NBT::Tag& tag);
+    // What the tags read amount to, whichever way they were read.
+    void surfaceHeights(std::span<const std::int64_t> words);
+    void lowestSection(std::int32_t yPos);
     void finishSection();
     void finishChunk();
 
