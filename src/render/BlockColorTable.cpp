@@ -29,9 +29,11 @@ constexpr std::size_t maxLineLength = 4096;
 
 enum class LineRead { Line, TooLong, End };
 
-LineRead readLine(std::istream& file, std::string& text) {
+// Reads from the stream's buffer directly: a byte at a time through the stream would cost
+// more than parsing the line.
+LineRead readLine(std::streambuf& file, std::string& text) {
     text.clear();
-    for (int byte; (byte = file.get()) != std::char_traits<char>::eof();) {
+    for (int byte; (byte = file.sbumpc()) != std::char_traits<char>::eof();) {
         if (byte == '\n') return LineRead::Line;
         if (text.size() == maxLineLength) return LineRead::TooLong;
         text.push_back(static_cast<char>(byte));
@@ -56,7 +58,7 @@ bool BlockColorTable::load(const std::string& path) {
     BlockColorLine entry;
     std::string text;
     for (int lineNumber = 1;; ++lineNumber) {
-        LineRead read = readLine(file, text);
+        LineRead read = readLine(*file.rdbuf(), text);
         if (read == LineRead::End) return true;
         std::string reason = read == LineRead::TooLong
                                  ? "longer than " + std::to_string(maxLineLength) + " characters"
