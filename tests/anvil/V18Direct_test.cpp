@@ -1,5 +1,6 @@
 // Reading a record of the current layout straight from its bytes must give the chunk the
-// parser's walk gives, and must decline every record the walk might read otherwise.
+// parser's walk gives, with light and without, and must decline every record the walk
+// might read otherwise.
 
 #include "anvil/formats/FormatVisitor.h"
 #include "anvil/formats/V18.h"
@@ -80,11 +81,11 @@ NbtNode serverChunk() {
     });
 }
 
-// The chunk as the parser's walk reads it with V18, light left out.
-Chunk walked(const std::vector<std::uint8_t>& record) {
+// The chunk as the parser's walk reads it with V18.
+Chunk walked(const std::vector<std::uint8_t>& record, bool light) {
     Chunk chunk;
     anvil::V18 visitor(chunk);
-    visitor.skipLight();
+    if (!light) visitor.skipLight();
     NBT::Parser parser;
     EXPECT_GT(parser.parse(record, visitor, NBT::Endian::Big), 0) << parser.error;
     return chunk;
@@ -128,20 +129,21 @@ TEST(V18Direct, GivesTheChunkTheWalkGives) {
                                           {"sections", nbtList(TagType::Compound, {nbtCompound({{"Y", nbtByte(1)},
                                               {"block_states", nbtCompound({{"palette", nbtList(TagType::End, {})}})}})})}})},
     };
-    for (const auto& [what, version, root] : cases) {
-        SCOPED_TRACE(what);
-        const auto record = encodeNbt(root);
-        Chunk direct;
-        anvil::V18 reader(direct);
-        reader.skipLight();
-        ASSERT_TRUE(reader.readDirect(record));
-        expectSameChunk(direct, walked(record));
-        Chunk decoded;
-        std::string error;
-        ASSERT_TRUE(anvil::decodeChunk(record, decoded, error, false)) << error;
-        EXPECT_EQ(decoded.dataVersion(), version);
-        expectSameChunk(decoded, direct);
-    }
+    for (const auto& [what, version, root] : cases)
+        for (bool light : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (light ? ", with light" : ", without light"));
+            const auto record = encodeNbt(root);
+            Chunk direct;
+            anvil::V18 reader(direct);
+            if (!light) reader.skipLight();
+            ASSERT_TRUE(reader.readDirect(record));
+            expectSameChunk(direct, walked(record, light));
+            Chunk decoded;
+            std::string error;
+            ASSERT_TRUE(anvil::decodeChunk(record, decoded, error, light)) << error;
+            EXPECT_EQ(decoded.dataVersion(), version);
+            expectSameChunk(decoded, direct);
+        }
 }
 
 NbtNode withSection(NbtNode section, std::int32_t version = 3955) {
@@ -190,9 +192,14 @@ TEST(V18Direct, DeclinesWhatTheWalkMightReadOtherwise) {
         EXPECT_EQ(errorWithout, errorWith);
         if (decoded) expectSameChunk(withoutLight, withLight);
     }
-    Chunk lit;
-    anvil::V18 wantsLight(lit);
-    EXPECT_FALSE(wantsLight.readDirect(encodeNbt(serverChunk()))) << "light is read by the walk";
+    // Light of an unexpected type is declined when light is read, and stepped over when not.
+    const auto oddLight = encodeNbt(withSection(nbtCompound({{"Y", nbtByte(2)}, {"SkyLight", nbtIntArray({1})},
+                                                             {"block_states", blockStates({entry("a:b")})}})));
+    Chunk lit, dark;
+    anvil::V18 wantsLight(lit), leavesLight(dark);
+    leavesLight.skipLight();
+    EXPECT_FALSE(wantsLight.readDirect(oddLight));
+    EXPECT_TRUE(leavesLight.readDirect(oddLight));
 }
 
 }  // namespace

@@ -52,12 +52,10 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk) {
 }
 
 bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight) {
-    if (!keepLight) {
-        V18 direct(chunk);
-        direct.skipLight();
-        if (direct.readDirect(record)) return true;
-        chunk = Chunk{};
-    }
+    V18 direct(chunk);
+    if (!keepLight) direct.skipLight();
+    if (direct.readDirect(record)) return true;
+    chunk = Chunk{};
     NBT::Parser parser;
     CurrentLayoutFirst first(chunk);
     if (!keepLight) first.skipLight();

@@ -27,8 +27,8 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk);
 // the first pass only probes from that tag on, and a record of an older layout is read
 // again, into a fresh chunk, by its own visitor. False, with the parser's failure in
 // `error`, when a pass fails; the chunk is then incomplete. With `keepLight` false the
-// light arrays are left out (see V::skipLight), and a plain record of the current layout
-// is read straight from its bytes instead (V18::readDirect).
+// light arrays are left out (see V::skipLight). A plain record of the current layout is
+// read straight from its bytes instead (V18::readDirect).
 bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight = true);
 
 }  // namespace anvil

@@ -32,11 +32,10 @@ public:
     bool skipArray(std::string_view name) override;
 
     // Reads a whole record straight from its bytes, without the parser: much faster, for
-    // the plain records of the current layout when light is left out. False when the
-    // record is anything else, or holds anything the parser's walk could read otherwise
-    // (an unexpected type for a tag read here, "Level", a version before this layout,
-    // data the walk would reject); the chunk is then to be decoded afresh by the parser.
-    // See V18Direct.cpp.
+    // the plain records of the current layout. False when the record is anything else, or
+    // holds anything the parser's walk could read otherwise (an unexpected type for a tag
+    // read here, "Level", a version before this layout, data the walk would reject); the
+    // chunk is then to be decoded afresh by the parser. See V18Direct.cpp.
     bool readDirect(VectorView record);
 
 private:

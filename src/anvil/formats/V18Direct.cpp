@@ -1,9 +1,10 @@
 // V18::readDirect: a record of the current layout read front to back from its bytes, with
 // V18's own steps (finishSection, finishChunk and the rest) doing what the tags amount to.
 // It reads only the tags V18 reads: the root's "DataVersion", "xPos", "zPos", "yPos",
-// "Heightmaps"/"WORLD_SURFACE" and "sections", in each section "Y" and "block_states"
-// with "palette" (each entry's "Name") and "data". Everything else is stepped over
-// without being looked at, and palette names are looked up where they lie.
+// "Heightmaps"/"WORLD_SURFACE" and "sections", in each section "Y", "block_states" with
+// "palette" (each entry's "Name") and "data", and the light arrays when light is wanted.
+// Everything else is stepped over without being looked at, and palette names are looked
+// up where they lie.
 //
 // It gives up at whatever the parser's walk might read otherwise, and the record is then
 // decoded by the walk as before: an unexpected type for a tag it reads, a negative list
@@ -15,10 +16,12 @@
 
 #include "common/ByteOrder.h"
 #include "nbt/TagLength.h"
+#include "nbt/Value.h"
 #include "nbt/TagType.h"
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,6 +32,7 @@ namespace {
 
 constexpr std::uint8_t endType = static_cast<std::uint8_t>(NBT::TagType::End);
 constexpr std::uint8_t byteType = static_cast<std::uint8_t>(NBT::TagType::Byte);
+constexpr std::uint8_t byteArrayType = static_cast<std::uint8_t>(NBT::TagType::ByteArray);
 constexpr std::uint8_t intType = static_cast<std::uint8_t>(NBT::TagType::Int);
 constexpr std::uint8_t stringType = static_cast<std::uint8_t>(NBT::TagType::String);
 constexpr std::uint8_t listType = static_cast<std::uint8_t>(NBT::TagType::List);
@@ -71,15 +75,17 @@ public:
         if (!byte(type) || !number(count) || count < 0) return false;
         return count == 0 || type == elementType;
     }
-    // A long array's numbers, in the byte order the stream stores them.
-    bool storedLongs(std::vector<std::int64_t>& words) {
+    // An array's elements, in the byte order the stream stores them.
+    template <typename T> bool storedArray(std::vector<T>& elements) {
         std::int32_t count = 0;
-        if (!number(count) || count < 0 || (bytes.size() - at) / 8 < static_cast<std::uint32_t>(count)) return false;
-        words.resize(static_cast<std::size_t>(count));
-        if (count > 0) std::memcpy(words.data(), bytes.data() + at, words.size() * 8);
-        at += words.size() * 8;
+        if (!number(count) || count < 0 || (bytes.size() - at) / sizeof(T) < static_cast<std::uint32_t>(count)) return false;
+        elements.resize(static_cast<std::size_t>(count));
+        if (count > 0) std::memcpy(elements.data(), bytes.data() + at, elements.size() * sizeof(T));
+        at += elements.size() * sizeof(T);
         return true;
     }
+    bool storedLongs(std::vector<std::int64_t>& words) { return storedArray(words); }
+    bool storedBytes(std::vector<std::int8_t>& values) { return storedArray(values); }
     bool skipPayload(std::uint8_t type) {
         const std::int64_t length = NBT::payloadLength(bytes.slice(at, bytes.size() - at), type, NBT::Endian::Big);
         if (length < 0) return false;
@@ -174,12 +180,25 @@ private:
                 read = type == compoundType && blockStates();
             } else if (name == "Palette" || name == "BlockStates") {
                 read = false;
+            } else if ((name == "BlockLight" || name == "SkyLight") && into.wantsLight()) {
+                read = type == byteArrayType && lightArray(name == "BlockLight");
             } else {
                 read = in.skipPayload(type);
             }
             if (!read) return false;
         }
         return false;
+    }
+
+    // A light array as the parser would hand it over.
+    bool lightArray(bool blockLight) {
+        NBT::Value array;
+        array.type = byteArrayType;
+        array.data = std::make_shared<NBT::Payload>();
+        if (!in.storedBytes(array.data->bytes)) return false;
+        if (blockLight) into.keepBlockLight(array);
+        else into.keepSkyLight(array);
+        return true;
     }
 
     bool blockStates() {
@@ -232,9 +251,6 @@ private:
     std::vector<std::int64_t> words;
 };
 
-bool V18::readDirect(VectorView record) {
-    if (wantsLight()) return false;
-    return DirectReader(*this, record).read();
-}
+bool V18::readDirect(VectorView record) { return DirectReader(*this, record).read(); }
 
 }  // namespace anvil
