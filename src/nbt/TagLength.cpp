@@ -1,6 +1,6 @@
 #include "nbt/TagLength.h"
 
-#include "common/ByteOrder.h"
+#include "common/ByteReader.h"
 
 #include <array>
 #include <cstddef>
@@ -14,11 +14,11 @@ constexpr std::int32_t compoundType = static_cast<std::int32_t>(TagType::Compoun
 
 class Steps {
 public:
-    Steps(VectorView bytes, Endian endian) : bytes(bytes), big(endian == Endian::Big) {}
+    Steps(VectorView bytes, Endian endian) : in(bytes, endian == Endian::Big) {}
 
     std::int64_t namedTag() {
         std::uint8_t type = 0;
-        if (!byte(type) || type == endType || !name()) return -1;
+        if (!in.byte(type) || type == endType || !name()) return -1;
         return payloadOf(type);
     }
 
@@ -27,7 +27,7 @@ public:
         while (depth > 0) {
             if (!step()) return -1;
         }
-        return static_cast<std::int64_t>(at);
+        return static_cast<std::int64_t>(in.offset());
     }
 
 private:
@@ -42,7 +42,7 @@ private:
         Open& top = open[depth - 1];
         if (top.left < 0) {
             std::uint8_t type = 0;
-            if (!byte(type)) return false;
+            if (!in.byte(type)) return false;
             if (type == endType) {
                 --depth;
                 return true;
@@ -55,7 +55,7 @@ private:
         }
         const std::int32_t type = top.type;
         if (int width = numberSize(type)) {
-            const bool fits = skip(static_cast<std::uint64_t>(top.left) * static_cast<std::uint64_t>(width));
+            const bool fits = in.skip(static_cast<std::uint64_t>(top.left) * static_cast<std::uint64_t>(width));
             top.left = 0;
             return fits;
         }
@@ -65,7 +65,7 @@ private:
 
     // Steps over a payload; a container is opened instead, for step() to walk.
     bool payload(std::int32_t type) {
-        if (int width = numberSize(type)) return skip(static_cast<std::uint64_t>(width));
+        if (int width = numberSize(type)) return in.skip(static_cast<std::uint64_t>(width));
         switch (static_cast<TagType>(type)) {
         case TagType::ByteArray: return elements(1);
         case TagType::IntArray: return elements(4);
@@ -74,7 +74,7 @@ private:
         case TagType::List: {
             std::uint8_t elementType = 0;
             std::int32_t count = 0;
-            if (!byte(elementType) || !number(count) || count < 0) return false;
+            if (!in.byte(elementType) || !in.number(count) || count < 0) return false;
             // An unknown element type is refused even with no elements, as the parser
             // refuses it in a subtree it steps over.
             if (elementType > 12) return false;
@@ -97,32 +97,13 @@ private:
     }
     bool elements(std::uint64_t width) {
         std::int32_t count = 0;
-        return number(count) && count >= 0 && skip(static_cast<std::uint64_t>(count) * width);
+        return in.number(count) && count >= 0 && in.skip(static_cast<std::uint64_t>(count) * width);
     }
     bool name() {
         std::uint16_t length = 0;
-        return number(length) && skip(length);
+        return in.number(length) && in.skip(length);
     }
-    bool byte(std::uint8_t& value) {
-        if (at >= bytes.size()) return false;
-        value = bytes[at++];
-        return true;
-    }
-    template <typename T> bool number(T& value) {
-        if (bytes.size() - at < sizeof(T)) return false;
-        value = big ? loadBigEndian<T>(bytes.data() + at) : loadLittleEndian<T>(bytes.data() + at);
-        at += sizeof(T);
-        return true;
-    }
-    bool skip(std::uint64_t count) {
-        if (count > bytes.size() - at) return false;
-        at += static_cast<std::size_t>(count);
-        return true;
-    }
-
-    VectorView bytes;
-    bool big;
-    std::size_t at = 0;
+    ByteReader in;
     std::array<Open, deepest> open; // the first `depth` are open
     std::size_t depth = 0;
 };

@@ -15,6 +15,7 @@
 #include "anvil/formats/V18.h"
 
 #include "common/ByteOrder.h"
+#include "common/ByteReader.h"
 #include "nbt/TagLength.h"
 #include "nbt/Value.h"
 #include "nbt/TagType.h"
@@ -39,31 +40,20 @@ constexpr std::uint8_t listType = static_cast<std::uint8_t>(NBT::TagType::List);
 constexpr std::uint8_t compoundType = static_cast<std::uint8_t>(NBT::TagType::Compound);
 constexpr std::uint8_t longArrayType = static_cast<std::uint8_t>(NBT::TagType::LongArray);
 
-// Big-endian NBT bytes read front to back; every read checks the bytes left first.
-class Cursor {
+// The NBT reads of a big-endian record; each fails when the bytes run out.
+class Cursor : public ByteReader {
 public:
-    explicit Cursor(VectorView bytes) : bytes(bytes) {}
+    explicit Cursor(VectorView bytes) : ByteReader(bytes, true) {}
 
-    bool byte(std::uint8_t& value) {
-        if (at >= bytes.size()) return false;
-        value = bytes[at++];
-        return true;
-    }
-    template <typename T> bool number(T& value) {
-        if (bytes.size() - at < sizeof(T)) return false;
-        value = loadBigEndian<T>(bytes.data() + at);
-        at += sizeof(T);
-        return true;
-    }
     // A name or string: uint16 length, then the bytes.
     bool text(std::string_view& value) {
         std::uint16_t length = 0;
-        if (!number(length) || bytes.size() - at < length) return false;
-        value = std::string_view(reinterpret_cast<const char*>(bytes.data() + at), length);
-        at += length;
+        const VectorView bytes = rest();
+        if (!number(length) || !skip(length)) return false;
+        value = std::string_view(reinterpret_cast<const char*>(bytes.data() + 2), length);
         return true;
     }
-    // A named tag's header; false at the end of the bytes. The End tag has no name.
+    // A named tag's header. The End tag has no name.
     bool tagHeader(std::uint8_t& type, std::string_view& name) {
         if (!byte(type)) return false;
         name = {};
@@ -78,24 +68,16 @@ public:
     // An array's elements, in the byte order the stream stores them.
     template <typename T> bool storedArray(std::vector<T>& elements) {
         std::int32_t count = 0;
-        if (!number(count) || count < 0 || (bytes.size() - at) / sizeof(T) < static_cast<std::uint32_t>(count)) return false;
+        const VectorView bytes = rest();
+        if (!number(count) || count < 0 || !skip(static_cast<std::uint64_t>(count) * sizeof(T))) return false;
         elements.resize(static_cast<std::size_t>(count));
-        if (count > 0) std::memcpy(elements.data(), bytes.data() + at, elements.size() * sizeof(T));
-        at += elements.size() * sizeof(T);
+        if (count > 0) std::memcpy(elements.data(), bytes.data() + 4, elements.size() * sizeof(T));
         return true;
     }
-    bool storedLongs(std::vector<std::int64_t>& words) { return storedArray(words); }
-    bool storedBytes(std::vector<std::int8_t>& values) { return storedArray(values); }
     bool skipPayload(std::uint8_t type) {
-        const std::int64_t length = NBT::payloadLength(bytes.slice(at, bytes.size() - at), type, NBT::Endian::Big);
-        if (length < 0) return false;
-        at += static_cast<std::size_t>(length);
-        return true;
+        const std::int64_t length = NBT::payloadLength(rest(), type, NBT::Endian::Big);
+        return length >= 0 && skip(static_cast<std::uint64_t>(length));
     }
-
-private:
-    VectorView bytes;
-    std::size_t at = 0;
 };
 
 }  // namespace
@@ -107,13 +89,10 @@ public:
     bool read() {
         std::uint8_t type = 0;
         std::string_view name;
-        if (!in.tagHeader(type, name) || type != compoundType) return false;
         std::int32_t version = 0;
-        while (true) {
-            if (!in.tagHeader(type, name)) return false;
-            if (type == endType) break;
-            if (!rootTag(type, name, version)) return false;
-        }
+        if (!in.tagHeader(type, name) || type != compoundType) return false;
+        if (!members([&](std::uint8_t member, std::string_view named) { return rootTag(member, named, version); }))
+            return false;
         if (version < V18::firstVersion) return false;
         into.finishChunk();
         into.chunk.setDataVersion(version);
@@ -121,10 +100,29 @@ public:
     }
 
 private:
+    // The named tags of the open compound, each read by `readTag`, up to its End.
+    template <typename ReadTag> bool members(ReadTag readTag) {
+        std::uint8_t type = 0;
+        std::string_view name;
+        while (in.tagHeader(type, name)) {
+            if (type == endType) return true;
+            if (!readTag(type, name)) return false;
+        }
+        return false;
+    }
+    // A list of compounds, each read by `readOne`.
+    template <typename ReadOne> bool compounds(ReadOne readOne) {
+        std::int32_t count = 0;
+        if (!in.listOf(compoundType, count)) return false;
+        for (std::int32_t i = 0; i < count; ++i)
+            if (!readOne()) return false;
+        return true;
+    }
+
     bool rootTag(std::uint8_t type, std::string_view name, std::int32_t& version) {
         if (name == "DataVersion") return type == intType && in.number(version) && version >= V18::firstVersion;
-        if (name == "sections" || name == "Sections") return type == listType && sections();
-        if (name == "Heightmaps") return type == compoundType && heightmaps();
+        if (name == "sections" || name == "Sections") return type == listType && compounds([this] { return section(); });
+        if (name == "Heightmaps") return type == compoundType && members([this](auto... tag) { return heightMap(tag...); });
         if (name == "xPos" || name == "zPos" || name == "yPos") {
             std::int32_t value = 0;
             if (type != intType || !in.number(value)) return false;
@@ -137,57 +135,34 @@ private:
         return in.skipPayload(type);
     }
 
-    bool heightmaps() {
-        std::uint8_t type = 0;
-        std::string_view name;
-        while (in.tagHeader(type, name)) {
-            if (type == endType) return true;
-            if (name != "WORLD_SURFACE") {
-                if (!in.skipPayload(type)) return false;
-                continue;
-            }
-            // The parser hands the words over in host order.
-            if (type != longArrayType || !in.storedLongs(words)) return false;
-            if constexpr (std::endian::native == std::endian::little)
-                for (auto& word : words) word = reverseBytes(word);
-            into.surfaceHeights(words);
-        }
-        return false;
-    }
-
-    bool sections() {
-        std::int32_t count = 0;
-        if (!in.listOf(compoundType, count)) return false;
-        for (std::int32_t i = 0; i < count; ++i)
-            if (!section()) return false;
+    bool heightMap(std::uint8_t type, std::string_view name) {
+        if (name != "WORLD_SURFACE") return in.skipPayload(type);
+        // The parser hands the words over in host order.
+        if (type != longArrayType || !in.storedArray(words)) return false;
+        if constexpr (std::endian::native == std::endian::little)
+            for (auto& word : words) word = reverseBytes(word);
+        into.surfaceHeights(words);
         return true;
     }
 
     bool section() {
-        std::uint8_t type = 0;
-        std::string_view name;
-        while (in.tagHeader(type, name)) {
-            if (type == endType) {
-                into.finishSection();
-                return true;
-            }
-            bool read = true;
-            if (name == "Y") {
-                std::int8_t y = 0;
-                read = type == byteType && in.number(y);
-                if (read) into.setSectionY(y);
-            } else if (name == "block_states") {
-                read = type == compoundType && blockStates();
-            } else if (name == "Palette" || name == "BlockStates") {
-                read = false;
-            } else if ((name == "BlockLight" || name == "SkyLight") && into.wantsLight()) {
-                read = type == byteArrayType && lightArray(name == "BlockLight");
-            } else {
-                read = in.skipPayload(type);
-            }
-            if (!read) return false;
+        if (!members([this](auto... tag) { return sectionTag(tag...); })) return false;
+        into.finishSection();
+        return true;
+    }
+
+    bool sectionTag(std::uint8_t type, std::string_view name) {
+        if (name == "Y") {
+            std::int8_t y = 0;
+            if (type != byteType || !in.number(y)) return false;
+            into.setSectionY(y);
+            return true;
         }
-        return false;
+        if (name == "block_states") return type == compoundType && members([this](auto... tag) { return stateTag(tag...); });
+        if (name == "Palette" || name == "BlockStates") return false;
+        if ((name == "BlockLight" || name == "SkyLight") && into.wantsLight())
+            return type == byteArrayType && lightArray(name == "BlockLight");
+        return in.skipPayload(type);
     }
 
     // A light array as the parser would hand it over.
@@ -195,55 +170,29 @@ private:
         NBT::Value array;
         array.type = byteArrayType;
         array.data = std::make_shared<NBT::Payload>();
-        if (!in.storedBytes(array.data->bytes)) return false;
+        if (!in.storedArray(array.data->bytes)) return false;
         if (blockLight) into.keepBlockLight(array);
         else into.keepSkyLight(array);
         return true;
     }
 
-    bool blockStates() {
-        std::uint8_t type = 0;
-        std::string_view name;
-        while (in.tagHeader(type, name)) {
-            if (type == endType) return true;
-            bool read = true;
-            if (name == "palette") {
-                read = type == listType && palette();
-            } else if (name == "data") {
-                V18::PackedStates states;
-                states.reversed = std::endian::native == std::endian::little;
-                read = type == longArrayType && in.storedLongs(states.words);
-                if (read) into.states = std::move(states);
-            } else {
-                read = in.skipPayload(type);
-            }
-            if (!read) return false;
-        }
-        return false;
-    }
-
-    bool palette() {
-        std::int32_t count = 0;
-        if (!in.listOf(compoundType, count)) return false;
-        for (std::int32_t i = 0; i < count; ++i)
-            if (!paletteEntry()) return false;
+    bool stateTag(std::uint8_t type, std::string_view name) {
+        if (name == "palette")
+            return type == listType && compounds([this] { return members([this](auto... tag) { return paletteTag(tag...); }); });
+        if (name != "data") return in.skipPayload(type);
+        V18::PackedStates states;
+        states.reversed = std::endian::native == std::endian::little;
+        if (type != longArrayType || !in.storedArray(states.words)) return false;
+        into.states = std::move(states);
         return true;
     }
 
-    bool paletteEntry() {
-        std::uint8_t type = 0;
-        std::string_view name;
-        while (in.tagHeader(type, name)) {
-            if (type == endType) return true;
-            if (name == "Name") {
-                std::string_view block;
-                if (type != stringType || !in.text(block)) return false;
-                into.sectionPalette.add(block);
-            } else if (!in.skipPayload(type)) {
-                return false;
-            }
-        }
-        return false;
+    bool paletteTag(std::uint8_t type, std::string_view name) {
+        if (name != "Name") return in.skipPayload(type);
+        std::string_view block;
+        if (type != stringType || !in.text(block)) return false;
+        into.sectionPalette.add(block);
+        return true;
     }
 
     V18& into;
