@@ -1,6 +1,5 @@
 #include "chunk/NameIndex.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace chunk {

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes one named tag takes (a document's root, a palette compound of a Bedrock
-// sub-chunk), or one payload, found by stepping over its payload without building or reporting anything.
+// sub-chunk), or one payload, found by stepping over the payload without building or
+// reporting anything.
 // Containers are followed with a stack of their own, so deep nesting cannot exhaust the
 // call stack; nothing is read outside the view. Data the walk cannot step over (an
 // unknown type, a negative length, bytes missing) gives -1 without a reason: callers that

@@ -17,8 +17,8 @@
 #include "common/ByteOrder.h"
 #include "common/ByteReader.h"
 #include "nbt/TagLength.h"
-#include "nbt/Value.h"
 #include "nbt/TagType.h"
+#include "nbt/Value.h"
 
 #include <bit>
 #include <cstring>
