@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,34 @@ TEST(V18Direct, DeclinesWhatTheWalkMightReadOtherwise) {
     leavesLight.skipLight();
     EXPECT_FALSE(wantsLight.readDirect(oddLight));
     EXPECT_TRUE(leavesLight.readDirect(oddLight));
+}
+
+// Damaged copies of a server's chunk: whatever the reader does not decline, the walk
+// reads to the same chunk.
+TEST(V18Direct, WhatItReadsOfDamagedRecordsTheWalkReadsAlike) {
+    const std::vector<std::uint8_t> original = encodeNbt(serverChunk());
+    std::mt19937 random(7);
+    int read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> record = original;
+        for (int change = 0; change < 1 + round % 3; ++change) {
+            const std::size_t at = random() % record.size();
+            switch (random() % 3) {
+            case 0: record[at] = static_cast<std::uint8_t>(random()); break;
+            case 1: record.resize(at + 1); break;
+            default: record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(random() % 13));
+            }
+        }
+        const bool light = round % 2 == 0;
+        Chunk direct;
+        anvil::V18 reader(direct);
+        if (!light) reader.skipLight();
+        if (!reader.readDirect(record)) continue;
+        ++read;
+        SCOPED_TRACE(round);
+        expectSameChunk(direct, walked(record, light));
+    }
+    EXPECT_GT(read, 100) << "most damage lies in what the reader steps over";
 }
 
 }  // namespace
