@@ -189,11 +189,22 @@ void grayHeight(RenderPassData& data) {
     data.color = {level, level, level, 255};
 }
 
-void colorHeight(RenderPassData& data) {
-    auto value = static_cast<float>(std::clamp(cursorHeight(data), 0, 255));
+// The ramp's colour for a height of 0 to 255: the two ramp colours around it, mixed.
+RGBA rampColor(int height) {
+    auto value = static_cast<float>(height);
     int step = static_cast<int>(value / rampStep);
     float t = (value - step * rampStep) / rampStep;
-    data.color = lerp(heightRamp[step], heightRamp[step + 1], t);
+    return lerp(heightRamp[step], heightRamp[step + 1], t);
+}
+
+// The ramp colours of the 256 heights are computed once, by the same arithmetic.
+void colorHeight(RenderPassData& data) {
+    static const std::array<RGBA, 256> ramp = [] {
+        std::array<RGBA, 256> colors{};
+        for (int height = 0; height < 256; ++height) colors[static_cast<std::size_t>(height)] = rampColor(height);
+        return colors;
+    }();
+    data.color = ramp[static_cast<std::size_t>(std::clamp(cursorHeight(data), 0, 255))];
 }
 
 void heightGradient(RenderPassData& data) { data.color = over(heightShade, data.color, cursorHeight(data)); }
