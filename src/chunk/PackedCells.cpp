@@ -109,14 +109,11 @@ bool entryAt(const PackedCells& packed, std::size_t i, std::uint64_t& entry) {
 // known at compile time.
 template <unsigned bits>
 int sameBlockDownIn(const PackedCells& packed, std::size_t first, std::size_t step, int most, std::uint16_t block) {
-    constexpr std::size_t per = 64 / bits;
-    constexpr std::uint64_t mask = detail::entryMask(bits);
-    const std::size_t entries = packed.words.size() * per;
     const std::uint32_t* toChunk = packed.translation.data();
     int count = 0;
     for (std::size_t i = first; count < most; i -= step) {
-        std::uint32_t cell = toChunk[0];
-        if (i < entries) cell = toChunk[wordAt(packed, i / per) >> (i % per * bits) & mask];
+        std::uint64_t entry = 0;
+        const std::uint32_t cell = nonSpanningEntry<bits>(packed, i, entry) ? toChunk[entry] : toChunk[0];
         if (BlockCell{cell}.block() != block) break;
         ++count;
     }
