@@ -234,37 +234,44 @@ void Worker::renderLoaded(World& world) {
     stats.addTime(Statistics::Timer::Render, timeIt([&] { world.renderChunks(drawer()); }));
 }
 
+// A load notes the chunks its file touches apart from the other files' notes, which loads on
+// other threads write at the same time: notes lying side by side in one cache line, written
+// at every record from two threads, slow both down.
 std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source) {
     auto world = std::make_shared<World>(file->name, dimension);
-    FileChunks& touched = fileChunks[source];
+    FileChunks touched;
+    loadTable(*file, *world, touched);
+    fileChunks[source] = std::move(touched);
+    return world;
+}
+
+void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
     try {
-        std::shared_ptr<PageBuffer> image = file->readAll(*images);
-        file->release();
-        const bool read = readTable(*world, viewOf(*image), touched);
+        std::shared_ptr<PageBuffer> image = file.readAll(*images);
+        file.release();
+        const bool read = readTable(world, viewOf(*image), touched);
         touched.finish();
-        if (!read) {
-            discardFile(*world, touched);
-            return world;
-        }
+        if (!read) return discardFile(world, touched);
         image.reset();
         firstAdvance.emit(1);
-        renderLoaded(*world);
+        renderLoaded(world);
     } catch (const std::exception& error) {
-        file->release();
-        discardFile(*world, touched);
-        logFailure(stats, "Load", file->name, error);
+        file.release();
+        discardFile(world, touched);
+        logFailure(stats, "Load", file.name, error);
     }
-    return world;
 }
 
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
     const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
     if (directory.tableCount() > 0) keptLogImage = image;
-    FileChunks& touched = fileChunks[source];
+    FileChunks touched;
     const bool read = readLog(world, viewOf(*image), source, touched);
     touched.finish();
-    if (!read) return discardFile(world, touched);
+    if (!read) discardFile(world, touched);
+    fileChunks[source] = std::move(touched);
+    if (!read) return;
     if (!directory.logName.empty()) firstAdvance.emit(1);
     renderLoaded(world);
 }

@@ -66,6 +66,7 @@ private:
                    const double* drawingTime = nullptr);
     bool readTable(World& world, VectorView image, FileChunks& touched);
     bool readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched);
+    void loadTable(LevelFile& file, World& world, FileChunks& touched);
     void loadLog(LevelDirectory& directory, World& world);
     // Draws the chunk at `position`, whose records have all been read, and forgets its
     // names; the time it took is added to `drawingTime`.
