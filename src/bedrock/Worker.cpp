@@ -181,7 +181,7 @@ bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
 // so a chunk is whole, and drawn at once, when its record of the highest current sequence
 // has been decoded. A log whose sequences do not rise is drawn after it has been read.
 bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched) {
-    LevelDB::LogReader reader;
+    LevelDB::LogReader& reader = logReader;
     LevelDB::NewestVersions newest;
     RisingSequence rising;
     reader.readEntries(image, [&](const LevelDB::Entry& entry) {
@@ -265,7 +265,11 @@ void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
     const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
-    if (directory.tableCount() > 0) keptLogImage = image;
+    logReader = LevelDB::LogReader();
+    if (directory.tableCount() > 0) {
+        keptLogImage = image;
+        logReader.keepRecords();
+    }
     FileChunks touched;
     const bool read = readLog(world, viewOf(*image), source, touched);
     touched.finish();
@@ -308,7 +312,7 @@ void Worker::run(const std::string& worldPath, const std::string& outputPath, in
         logFailure(stats, "Render", worldPath, error);
     }
     pool.waitIdle();
-    keptLogImage.reset();
+    forgetLog();
     running->store(false);
     stats.report();
 }
@@ -356,8 +360,18 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     renderRegions(world);
 }
 
+void Worker::forgetLog() {
+    keptLogImage.reset();
+    logReader = LevelDB::LogReader();
+}
+
 void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
-    const std::shared_ptr<PageBuffer> kept = std::move(keptLogImage);
+    redrawChunks(directory, world, std::move(mixed));
+    forgetLog();
+}
+
+void Worker::redrawChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
+    const std::shared_ptr<PageBuffer> kept = keptLogImage;
     if (mixed.empty()) return;
     for (glm::ivec2 position : mixed) world.renderedChunks.erase(position);
     // Shared with the jobs, which may outlive this call when it throws.
@@ -398,10 +412,7 @@ std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
     });
     std::vector<NotedRecords> noted(fileChunks.size());
     const LevelDB::SourceId log = LevelDB::logSource(directory);
-    if (!logImage.empty()) {
-        LevelDB::LogReader reader;
-        noteDrawnRecords(reader, logImage, chunks->dimension, chunks->chunks, noted[log], &budget);
-    }
+    if (!logImage.empty()) noteDrawnRecords(logReader, logImage, chunks->dimension, chunks->chunks, noted[log], &budget);
     for (LevelDB::SourceId source = 0; source < log; ++source)
         if (jobs[source].valid()) noted[source] = jobs[source].get();
     return noted;

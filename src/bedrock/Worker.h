@@ -17,6 +17,7 @@
 #include "bedrock/RecordIndex.h"
 #include "bedrock/World.h"
 #include "io/PageBufferPool.h"
+#include "leveldb/LogReader.h"
 #include "render/RegionRenderData.h"
 #include "render/WorkerBase.h"
 
@@ -77,8 +78,10 @@ private:
     World::ChunkRenderer drawer();
     void renderLoaded(World& world);
     // Draws the mixed chunks again from their current records and puts their results in
-    // `world` in place of the loads'.
+    // `world` in place of the loads'; then lets the log's image and records go.
     void redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed);
+    void redrawChunks(LevelDirectory& directory, World& world, PositionSet mixed);
+    void forgetLog();
     // The drawn records of the mixed chunks in every file, by source id.
     std::vector<NotedRecords> noteMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
                                                VectorView logImage, ValueBudget& budget);
@@ -101,6 +104,8 @@ private:
     // The log's image, read once for its load and for drawing the chunks it shares with
     // the tables again; kept from the one to the other when there are tables.
     std::shared_ptr<PageBuffer> keptLogImage;
+    // Reads the log; while its image is kept, it keeps the records it gathered too.
+    LevelDB::LogReader logReader;
 };
 
 } // namespace bedrock

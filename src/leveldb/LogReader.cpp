@@ -90,10 +90,19 @@ bool LogReader::deliverBatch(VectorView record, const EntryHandler& handler) {
     return true;
 }
 
+bool LogReader::gather(VectorView data) {
+    const bool kept = keeping && !gathered.empty() && data.data() == gathered.data() && data.size() == gathered.size();
+    if (kept) return true;
+    records = {};
+    gathered = {};
+    if (!gatherRecords(data, records)) return false;
+    if (keeping) gathered = data;
+    return true;
+}
+
 std::int64_t LogReader::readEntries(VectorView data, const EntryHandler& handler) {
     if (data.size() <= logHeaderSize) return 0;
-    Records records;
-    if (!gatherRecords(data, records)) return -1;
+    if (!gather(data)) return -1;
     for (VectorView record : records.complete) {
         if (record.size() <= batchHeaderSize) continue;
         if (!deliverBatch(record, handler)) return -1;

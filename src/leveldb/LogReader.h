@@ -30,15 +30,25 @@ class LogReader : public Reader {
 public:
     std::int64_t readEntries(VectorView data, const EntryHandler& handler) override;
 
+    // Gathering the records costs more than delivering them. A reader told to keep them
+    // delivers a log it has read before again from the records it gathered then: the
+    // caller promises that bytes handed over again at the same place are the same bytes.
+    void keepRecords() { keeping = true; }
+
 private:
     struct Records {
         std::vector<VectorView> complete;                   // in log order
         std::vector<std::vector<std::uint8_t>> assembled; // the fragmented ones, joined
     };
 
-    // The complete records of the log; false on a fragment or type failure.
+    // The complete records of the log in `records`; false on a fragment or type failure.
+    bool gather(VectorView data);
     bool gatherRecords(VectorView data, Records& records);
     bool deliverBatch(VectorView record, const EntryHandler& handler);
+
+    Records records;
+    bool keeping = false;
+    VectorView gathered; // the bytes `records` were gathered from, while kept
 };
 
 } // namespace LevelDB

@@ -32,8 +32,7 @@ struct LogRead {
     std::vector<ReadEntry> entries;
 };
 
-LogRead readLog(const Bytes& log) {
-    LogReader reader;
+LogRead readLogWith(LogReader& reader, const Bytes& log) {
     LogRead result;
     result.status = reader.readEntries(log, [&](const Entry& entry) {
         result.entries.push_back({{entry.userKey.begin(), entry.userKey.end()},
@@ -43,6 +42,11 @@ LogRead readLog(const Bytes& log) {
     });
     result.error = reader.error;
     return result;
+}
+
+LogRead readLog(const Bytes& log) {
+    LogReader reader;
+    return readLogWith(reader, log);
 }
 
 TEST(LogReader, BatchesDeliverPutsAndDeletionsWithTheirSequenceNumbers) {
@@ -81,6 +85,25 @@ TEST(LogReader, RecordsLargerThanABlockAreJoinedFromFragments) {
     EXPECT_EQ(read.entries, (std::vector<ReadEntry>{{"small", 5, EntryKind::Value, "s"},
                                                      {"big", 6, EntryKind::Value, big},
                                                      {"after", 7, EntryKind::Value, "a"}}));
+}
+
+TEST(LogReader, AReaderKeepingItsRecordsDeliversEachLogAsItIs) {
+    LogWriter first;
+    first.addRecord(writeBatch(5, {putOp("small", "s")}));
+    first.addRecord(writeBatch(6, {putOp("big", std::string(70000, 'x'))}));
+    LogWriter second;
+    second.addRecord(writeBatch(9, {putOp("other", "o")}));
+    Bytes broken = first.bytes;
+    broken[6] = 9; // the first record's type
+    LogReader keeping;
+    keeping.keepRecords();
+    for (const Bytes* log : {&first.bytes, &first.bytes, &second.bytes, &first.bytes, &broken, &broken}) {
+        LogRead expected = readLog(*log);
+        LogRead read = readLogWith(keeping, *log);
+        EXPECT_EQ(read.status, expected.status);
+        EXPECT_EQ(read.error, expected.error);
+        EXPECT_EQ(read.entries, expected.entries);
+    }
 }
 
 // Fills the first block so that `left` bytes of it remain (batch header 12, tag, key length,
