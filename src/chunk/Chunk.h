@@ -72,6 +72,10 @@ public:
     void merge(const Chunk& other);
 
 private:
+    static std::size_t columnIndex(std::int32_t x, std::int32_t z) {
+        return static_cast<std::size_t>((z & 15) * 16 + (x & 15));
+    }
+
     SectionMap sections_;
     std::vector<std::string> names_;
     std::vector<std::uint16_t> ids_;
@@ -84,3 +88,23 @@ private:
     std::int32_t maxY_ = std::numeric_limits<std::int32_t>::min();
     std::int32_t minY_ = std::numeric_limits<std::int32_t>::max();
 };
+
+// The three reads below run for every pixel of a map, so they are inlined where they are used.
+
+inline const ChunkSection* Chunk::sectionAt(std::int32_t y) const {
+    // Sections start at multiples of 16, so the section of a height is its floor division
+    // by 16, an arithmetic shift. Heights beyond the int8 range of section indices have
+    // no section.
+    const std::int32_t index = y >> 4;
+    if (index < std::numeric_limits<std::int8_t>::min() || index > std::numeric_limits<std::int8_t>::max())
+        return nullptr;
+    return sections_.find(static_cast<std::int8_t>(index));
+}
+
+inline BlockCell Chunk::getBlock(std::int32_t x, std::int32_t y, std::int32_t z) const {
+    const ChunkSection* section = sectionAt(y);
+    if (section == nullptr) return BlockCell{};
+    return section->cell(section->cellIndex(x & 15, y & 15, z & 15));
+}
+
+inline std::int32_t Chunk::getHeight(std::int32_t x, std::int32_t z) const { return heightMap_[columnIndex(x, z)]; }
