@@ -103,11 +103,17 @@ bool LogReader::gather(VectorView data) {
 std::int64_t LogReader::readEntries(VectorView data, const EntryHandler& handler) {
     if (data.size() <= logHeaderSize) return 0;
     if (!gather(data)) return -1;
+    const bool delivered = deliverRecords(handler);
+    if (!keeping) records = {};
+    return delivered ? 0 : -1;
+}
+
+bool LogReader::deliverRecords(const EntryHandler& handler) {
     for (VectorView record : records.complete) {
         if (record.size() <= batchHeaderSize) continue;
-        if (!deliverBatch(record, handler)) return -1;
+        if (!deliverBatch(record, handler)) return false;
     }
-    return 0;
+    return true;
 }
 
 } // namespace LevelDB

@@ -28,6 +28,13 @@ inline constexpr std::size_t batchHeaderSize = 12;
 
 class LogReader : public Reader {
 public:
+    LogReader() = default;
+    // Kept records point into each other, so a reader moves but is never copied.
+    LogReader(const LogReader&) = delete;
+    LogReader& operator=(const LogReader&) = delete;
+    LogReader(LogReader&&) = default;
+    LogReader& operator=(LogReader&&) = default;
+
     std::int64_t readEntries(VectorView data, const EntryHandler& handler) override;
 
     // Gathering the records costs more than delivering them. A reader told to keep them
@@ -44,6 +51,7 @@ private:
     // The complete records of the log in `records`; false on a fragment or type failure.
     bool gather(VectorView data);
     bool gatherRecords(VectorView data, Records& records);
+    bool deliverRecords(const EntryHandler& handler);
     bool deliverBatch(VectorView record, const EntryHandler& handler);
 
     Records records;
