@@ -265,7 +265,6 @@ void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
     const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
-    logReader = LevelDB::LogReader();
     if (directory.tableCount() > 0) {
         keptLogImage = image;
         logReader.keepRecords();
@@ -356,6 +355,7 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     reportFailures(world, mixed);
     if (!keepRunning()) return;
     redrawMixedChunks(directory, world, std::move(mixed));
+    forgetLog();
     if (!keepRunning()) return;
     renderRegions(world);
 }
@@ -366,11 +366,6 @@ void Worker::forgetLog() {
 }
 
 void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
-    redrawChunks(directory, world, std::move(mixed));
-    forgetLog();
-}
-
-void Worker::redrawChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
     const std::shared_ptr<PageBuffer> kept = keptLogImage;
     if (mixed.empty()) return;
     for (glm::ivec2 position : mixed) world.renderedChunks.erase(position);

@@ -78,9 +78,9 @@ private:
     World::ChunkRenderer drawer();
     void renderLoaded(World& world);
     // Draws the mixed chunks again from their current records and puts their results in
-    // `world` in place of the loads'; then lets the log's image and records go.
+    // `world` in place of the loads'.
     void redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed);
-    void redrawChunks(LevelDirectory& directory, World& world, PositionSet mixed);
+    // Lets the log's kept image and records go.
     void forgetLog();
     // The drawn records of the mixed chunks in every file, by source id.
     std::vector<NotedRecords> noteMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
