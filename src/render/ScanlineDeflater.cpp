@@ -108,11 +108,17 @@ std::uint32_t zeroRunAdler(std::size_t length) {
     return static_cast<std::uint32_t>((length % 65521) << 16 | 1u);
 }
 
+// zlib clears its whole match hash table at every full flush, and a band flushes once per
+// stretch of pixels between long zero runs, often once per row. At memory level 8 that is
+// 64 KiB per flush, more than most stretches hold; at 5 it is 8 KiB, and pictures at the
+// fastest level come out within a few hundred bytes of the same size.
+constexpr int deflateMemoryLevel = 5;
+
 // A raw deflate stream at zlib's fastest level that is always ended.
 class RawDeflater {
 public:
     RawDeflater() {
-        if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, deflateMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
             throw std::runtime_error("Unable to start compression");
     }
     ~RawDeflater() { deflateEnd(&stream); }
