@@ -58,6 +58,12 @@ RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vec
 
 void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
                    OverCache* overCache, RGBA* pixels) {
+    if (const PassFunction* fused = pipeline.target<PassFunction>()) {
+        if (ChunkPassFunction wholeChunk = chunkPasses(*fused)) {
+            wholeChunk(chunk, passColors, overCache, pixels);
+            return;
+        }
+    }
     const auto top = static_cast<float>(chunk.maxY());
     RenderPassData data{passColors, chunk, down, glm::vec3(0.0f), RGBA{}, overCache};
     for (int z = 0; z < 16; ++z)

@@ -15,6 +15,7 @@ constexpr RGBA darkness{0, 0, 0, 255};
 constexpr int lineWeight = 160;
 constexpr int plainWeight = 128;
 constexpr float rampStep = 51.2f;
+const glm::vec3 lookingDown(0.0f, -1.0f, 0.0f);
 constexpr std::array<RGBA, 6> heightRamp = {{
     {127, 0, 255, 255}, // violet
     {0, 0, 255, 255},   // blue
@@ -99,13 +100,16 @@ private:
     bool looked = false;
 };
 
-void surface(RenderPassData& data) {
-    const std::int32_t x = blockCoordinate(data.position.x);
-    const std::int32_t z = blockCoordinate(data.position.z);
+// "default" for the column (x, z), which the cursor stands on.
+[[gnu::always_inline]] inline void surfaceOf(RenderPassData& data, std::int32_t x, std::int32_t z) {
     std::int64_t height = data.chunk.getHeight(x, z);
     data.position.y = static_cast<float>(height - 1);
     if (data.position.y < 0.0f) return;
     data.color = colorOfCell(data, data.chunk.getBlock(x, blockCoordinate(data.position.y), z));
+}
+
+void surface(RenderPassData& data) {
+    surfaceOf(data, blockCoordinate(data.position.x), blockCoordinate(data.position.z));
 }
 
 void cutAt(RenderPassData& data, int slice) {
@@ -228,14 +232,46 @@ template <PassFunction... passes> void chained(RenderPassData& data) {
     (void)((data.position.y < 0.0f ? false : (passes(data), true)) && ...);
 }
 
-// "default", "blend", then the passes `after`: the plain picture's chain and the height
-// maps'. blend's check for an opaque pixel is inlined here.
-template <PassFunction... after> void surfaceBlendThen(RenderPassData& data) {
+// "default", "blend", then the passes `after` for the column (x, z): the plain picture's
+// chain and the height maps'. blend's check for an opaque pixel is inlined here.
+template <PassFunction... after>
+[[gnu::always_inline]] inline void surfaceBlendThenOf(RenderPassData& data, std::int32_t x, std::int32_t z) {
     if (data.position.y < 0.0f) return;
-    surface(data);
+    surfaceOf(data, x, z);
     if (data.position.y < 0.0f) return;
     if (!settledOpaque(data)) blendDown(data);
     chained<after...>(data);
+}
+
+template <PassFunction... after> void surfaceBlendThen(RenderPassData& data) {
+    surfaceBlendThenOf<after...>(data, blockCoordinate(data.position.x), blockCoordinate(data.position.z));
+}
+
+// "default", then "opaque", for the column (x, z).
+[[gnu::always_inline]] inline void surfaceOpaqueOf(RenderPassData& data, std::int32_t x, std::int32_t z) {
+    if (data.position.y < 0.0f) return;
+    surfaceOf(data, x, z);
+    if (data.position.y < 0.0f) return;
+    makeOpaque(data);
+}
+
+void surfaceOpaque(RenderPassData& data) {
+    surfaceOpaqueOf(data, blockCoordinate(data.position.x), blockCoordinate(data.position.z));
+}
+
+// A chain run over the 256 columns of a chunk in one loop, with the column's coordinates
+// at hand as whole numbers: as renderColumns runs it, without a call per column.
+template <void (*chainOf)(RenderPassData&, std::int32_t, std::int32_t)>
+void everyColumn(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCache* overCache, RGBA* pixels) {
+    const auto top = static_cast<float>(chunk.maxY());
+    RenderPassData data{passColors, chunk, lookingDown, glm::vec3(0.0f), RGBA{}, overCache};
+    for (std::int32_t z = 0; z < 16; ++z)
+        for (std::int32_t x = 0; x < 16; ++x) {
+            data.position = glm::vec3(static_cast<float>(x), top, static_cast<float>(z));
+            data.color = RGBA{};
+            chainOf(data, x, z);
+            pixels[x + z * 16] = data.color;
+        }
 }
 
 // The chains common enough to run as one function each: they run for every column of
@@ -244,12 +280,13 @@ struct FusedChain {
     std::array<PassFunction, 3> passes; // the first `count`
     std::size_t count;
     PassFunction fused;
+    ChunkPassFunction everyColumn;
 };
 constexpr FusedChain fusedChains[] = {
-    {{surface, blend}, 2, surfaceBlendThen<>},
-    {{surface, blend, colorHeight}, 3, surfaceBlendThen<colorHeight>},
-    {{surface, blend, grayHeight}, 3, surfaceBlendThen<grayHeight>},
-    {{surface, makeOpaque}, 2, chained<surface, makeOpaque>},
+    {{surface, blend}, 2, surfaceBlendThen<>, everyColumn<surfaceBlendThenOf<>>},
+    {{surface, blend, colorHeight}, 3, surfaceBlendThen<colorHeight>, everyColumn<surfaceBlendThenOf<colorHeight>>},
+    {{surface, blend, grayHeight}, 3, surfaceBlendThen<grayHeight>, everyColumn<surfaceBlendThenOf<grayHeight>>},
+    {{surface, makeOpaque}, 2, surfaceOpaque, everyColumn<surfaceOpaqueOf>},
 };
 
 } // namespace
@@ -258,6 +295,12 @@ PassFunction fusedPasses(const std::vector<PassFunction>& passes) {
     for (const FusedChain& chain : fusedChains)
         if (passes.size() == chain.count && std::equal(passes.begin(), passes.end(), chain.passes.begin()))
             return chain.fused;
+    return nullptr;
+}
+
+ChunkPassFunction chunkPasses(PassFunction fused) {
+    for (const FusedChain& chain : fusedChains)
+        if (fused == chain.fused) return chain.everyColumn;
     return nullptr;
 }
 

@@ -19,3 +19,9 @@ using PassFunction = void (*)(RenderPassData&);
 // One function doing what the chain of these registered passes does, for chains common
 // enough to be worth it (the default picture's), else null.
 PassFunction fusedPasses(const std::vector<PassFunction>& passes);
+
+// A fused chain run over the 256 columns of a chunk, as renderColumns runs a pass.
+using ChunkPassFunction = void (*)(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCache* overCache,
+                                   RGBA* pixels);
+// The whole-chunk form of a function fusedPasses returned, else null.
+ChunkPassFunction chunkPasses(PassFunction fused);

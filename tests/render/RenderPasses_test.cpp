@@ -295,8 +295,9 @@ TEST(RenderPasses, GrayModeIgnoresNight) {
     EXPECT_EQ(renderColumn(pipeline, overworldStone(), palette, 3, 4), (RGBA{83, 83, 83, 255}));
 }
 
-// The common chains run as one function each; they draw what their passes draw one after
-// the other, also where the cursor ends below 0 or the chunk lies below 0.
+// The common chains run as one function each, and over a whole chunk as one loop; both
+// draw what their passes draw one after the other, also where the cursor ends below 0 or
+// the chunk lies below 0.
 TEST(RenderPasses, FusedChainsDrawAsTheirPasses) {
     const std::vector<std::vector<std::string>> chains = {
         {"default", "blend"}, {"default", "blend", "color"}, {"default", "blend", "gray"}, {"default", "opaque"}};
@@ -321,10 +322,16 @@ TEST(RenderPasses, FusedChainsDrawAsTheirPasses) {
                     registry.at(name)(data);
                 }
             };
+            std::vector<RGBA> wholeChunk(256);
+            renderColumns(fused, chunk, palette, nullptr, wholeChunk.data());
             for (int z = 0; z < 16; ++z)
-                for (int x = 0; x < 16; ++x)
-                    ASSERT_EQ(renderColumn(fused, chunk, palette, x, z), renderColumn(inTurn, chunk, palette, x, z))
+                for (int x = 0; x < 16; ++x) {
+                    const RGBA expected = renderColumn(inTurn, chunk, palette, x, z);
+                    ASSERT_EQ(renderColumn(fused, chunk, palette, x, z), expected)
                         << names.back() << ", sections from " << lowest << ", column " << x << ", " << z;
+                    ASSERT_EQ(wholeChunk[static_cast<std::size_t>(x + z * 16)], expected)
+                        << names.back() << " over the chunk, sections from " << lowest << ", column " << x << ", " << z;
+                }
         }
     }
 }
