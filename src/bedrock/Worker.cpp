@@ -290,9 +290,9 @@ std::shared_ptr<World> Worker::mergeWorlds(WorldFuture a, WorldFuture b) {
 }
 
 std::shared_ptr<RegionRenderData> Worker::processRegion(glm::ivec2 region,
-                                                        const std::vector<std::shared_ptr<ChunkRenderData>>& chunks) {
+                                                        std::vector<std::shared_ptr<ChunkRenderData>> chunks) {
     RegionChunks composed(settings);
-    for (const auto& chunk : chunks) composed.chunks.push_back(chunk);
+    composed.chunks = std::move(chunks);
     secondAdvance.emit(1);
     std::shared_ptr<RegionRenderData> result;
     stats.addTime(Statistics::Timer::RenderRegion,
@@ -526,10 +526,10 @@ void Worker::renderRegions(World& world) {
     }
     for (auto& [position, chunks] : regions) {
         if (!keepRunning() || !image.waitForRow(position.y)) break;
-        pool.post(regionPriority, [this, &image, position = position, chunks = std::move(chunks)] {
+        pool.post(regionPriority, [this, &image, position = position, chunks = std::move(chunks)]() mutable {
             std::shared_ptr<RegionRenderData> result;
             try {
-                result = processRegion(position, chunks);
+                result = processRegion(position, std::move(chunks));
             } catch (const std::exception& error) {
                 logFailure(stats, "Region", "result", error);
             }

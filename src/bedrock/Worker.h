@@ -50,8 +50,7 @@ public:
     std::shared_ptr<World> loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source);
     // The world of the higher-named file absorbs the other.
     std::shared_ptr<World> mergeWorlds(std::future<std::shared_ptr<World>> a, std::future<std::shared_ptr<World>> b);
-    std::shared_ptr<RegionRenderData> processRegion(glm::ivec2 region,
-                                                    const std::vector<std::shared_ptr<ChunkRenderData>>& chunks);
+    std::shared_ptr<RegionRenderData> processRegion(glm::ivec2 region, std::vector<std::shared_ptr<ChunkRenderData>> chunks);
 
     BlockVariants variants;
     // The bytes of record values kept to draw the chunks touched by several files again
