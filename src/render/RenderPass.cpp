@@ -41,15 +41,9 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
     };
 }
 
-namespace {
-
-const glm::vec3 down(0.0f, -1.0f, 0.0f);
-
-} // namespace
-
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
                   int x, int z, OverCache* overCache) {
-    RenderPassData data{passColors, chunk, down,
+    RenderPassData data{passColors, chunk, lookingDown,
                         glm::vec3(static_cast<float>(x), static_cast<float>(chunk.maxY()), static_cast<float>(z)), RGBA{},
                         overCache};
     pipeline(data);
@@ -65,7 +59,7 @@ void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::ve
         }
     }
     const auto top = static_cast<float>(chunk.maxY());
-    RenderPassData data{passColors, chunk, down, glm::vec3(0.0f), RGBA{}, overCache};
+    RenderPassData data{passColors, chunk, lookingDown, glm::vec3(0.0f), RGBA{}, overCache};
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 16; ++x) {
             data.position = glm::vec3(static_cast<float>(x), top, static_cast<float>(z));

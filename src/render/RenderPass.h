@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+// The direction of every view: straight down, (0, -1, 0).
+inline const glm::vec3 lookingDown(0.0f, -1.0f, 0.0f);
+
 struct RenderPassData {
     // Colour of each palette entry of the chunk; blocks are looked up by palette index.
     const std::vector<RGBA>& passColors;
     const Chunk& chunk;
-    // Always (0, -1, 0): the view looks down.
+    // Always lookingDown.
     const glm::vec3& direction;
     // x and z: the column inside the chunk (0-15); y: the cursor height.
     glm::vec3 position;

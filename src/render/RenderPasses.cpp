@@ -15,7 +15,6 @@ constexpr RGBA darkness{0, 0, 0, 255};
 constexpr int lineWeight = 160;
 constexpr int plainWeight = 128;
 constexpr float rampStep = 51.2f;
-const glm::vec3 lookingDown(0.0f, -1.0f, 0.0f);
 constexpr std::array<RGBA, 6> heightRamp = {{
     {127, 0, 255, 255}, // violet
     {0, 0, 255, 255},   // blue
