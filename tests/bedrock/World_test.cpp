@@ -56,7 +56,9 @@ TEST_P(RecordKeys, SelectRecordsOfTheDimension) {
     V visitor(&world);
     visitor.visit(param.key, subChunkV8({uniformLayer(1, stone)}));
     EXPECT_EQ(world.chunks.contains(glm::ivec2(3, -2)), param.used);
-    if (param.used) EXPECT_EQ(topName(world.chunks.at(glm::ivec2(3, -2)), 0, 3 * 16, 0), "minecraft:stone");
+    if (param.used) {
+        EXPECT_EQ(topName(world.chunks.at(glm::ivec2(3, -2)), 0, 3 * 16, 0), "minecraft:stone");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,7 +66,7 @@ void readEveryCell(const Chunk& chunk) {
     std::uint64_t sum = 0;
     for (const auto& [y, section] : chunk.sections())
         for (std::size_t i = 0; i < ChunkSection::cellCount; ++i) sum += section.cell(i).word;
-    static volatile std::uint64_t sink;
+    [[maybe_unused]] static volatile std::uint64_t sink;
     sink = sum;
 }
 
@@ -128,7 +128,7 @@ bool readLevelDb(LevelDB::Reader& reader, VectorView input) {
         for (VectorView bytes : {entry.key, entry.userKey, entry.value})
             for (std::uint8_t byte : bytes) sum += byte;
     });
-    static volatile std::uint64_t sink;
+    [[maybe_unused]] static volatile std::uint64_t sink;
     sink = sum;
     return true;
 }
