@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <latch>
 #include <limits>
 #include <map>
 #include <optional>
@@ -34,6 +35,12 @@ constexpr int regionPriority = 1;
 constexpr int freeingPriority = std::numeric_limits<int>::min();
 
 using WorldFuture = std::future<std::shared_ptr<World>>;
+
+// Counts a load as finished however its job ends.
+struct LoadFinished {
+    std::latch& loadsLeft;
+    ~LoadFinished() { loadsLeft.count_down(); }
+};
 
 // An unexpected error inside one job: logged with the place, counted by its kind.
 void logFailure(Statistics& stats, const std::string& kind, const std::string& place, const std::exception& error) {
@@ -324,16 +331,20 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     fileChunks.assign(directory.tableCount() + 1, FileChunks());
     images = std::make_shared<PageBufferPool>(static_cast<std::size_t>(pool.threadCount()) + 1, std::size_t{64} << 20);
 
+    // Shared with the loads, which may outlive this call when it throws.
+    const auto loadsLeft = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(directory.tableCount()));
     std::deque<WorldFuture> pending;
     LevelDB::SourceId source = 0;
     for (const auto& file : directory) {
         if (!keepRunning()) break;
         file->hold();
-        pending.push_back(pool.submit(loadPriority, [this, file, dimension, source] {
+        pending.push_back(pool.submit(loadPriority, [this, file, dimension, source, loadsLeft] {
+            const LoadFinished finished{*loadsLeft};
             return loadWorld(file, dimension, source);
         }));
         ++source;
     }
+    loadsLeft->count_down(static_cast<std::ptrdiff_t>(directory.tableCount() - source));
     for (int priority = firstMergePriority; pending.size() > 1; --priority) {
         auto a = std::make_shared<WorldFuture>(std::move(pending.front()));
         pending.pop_front();
@@ -344,17 +355,21 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
 
     World world(directory.logName, dimension);
     loadLog(directory, world);
+    // Once every file has noted its chunks, the mixed ones are known: their records are
+    // noted while the last merges run.
+    loadsLeft->wait();
+    PositionSet mixed;
+    stats.addTime(Statistics::Timer::PreParse, timeIt([&] { mixed = findMixedChunks(fileChunks); }));
+    const MixedNotes notes = noteMixedChunks(directory, mixed, dimension);
     pool.waitIdle();
     firstFinished.emit();
 
     if (!pending.empty()) {
         if (std::shared_ptr<World> tables = takeWorld(pending.front(), stats)) world.merge(*tables);
     }
-    PositionSet mixed;
-    stats.addTime(Statistics::Timer::PreParse, timeIt([&] { mixed = findMixedChunks(fileChunks); }));
     reportFailures(world, mixed);
     if (!keepRunning()) return;
-    redrawMixedChunks(directory, world, std::move(mixed));
+    redrawMixedChunks(directory, world, notes);
     forgetLog();
     if (!keepRunning()) return;
     renderRegions(world);
@@ -365,23 +380,29 @@ void Worker::forgetLog() {
     logReader = LevelDB::LogReader();
 }
 
-void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed) {
-    const std::shared_ptr<PageBuffer> kept = keptLogImage;
-    if (mixed.empty()) return;
-    for (glm::ivec2 position : mixed) world.renderedChunks.erase(position);
+Worker::MixedNotes Worker::noteMixedChunks(LevelDirectory& directory, const PositionSet& mixed, int dimension) {
+    MixedNotes notes;
+    if (mixed.empty() || !keepRunning()) return notes;
     // Shared with the jobs, which may outlive this call when it throws.
-    const auto chunks = std::make_shared<const ChunkRanges>(std::move(mixed), world.dimension);
+    notes.chunks = std::make_shared<const ChunkRanges>(mixed, dimension);
+    notes.budget = std::make_shared<ValueBudget>(redrawValueBytes);
     // The log is small and read once for both passes over it, if its load did not keep it.
     const LevelDB::SourceId log = LevelDB::logSource(directory);
-    std::shared_ptr<PageBuffer> logImage = std::make_shared<PageBuffer>(0);
-    if (touchesAny(fileChunks[log], chunks->chunks))
-        logImage = kept ? kept : readLogImage(directory, *images);
-    ValueBudget budget(redrawValueBytes);
-    std::vector<NotedRecords> noted = noteMixedRecords(directory, chunks, viewOf(*logImage), budget);
+    notes.logImage = std::make_shared<PageBuffer>(0);
+    if (touchesAny(fileChunks[log], notes.chunks->chunks))
+        notes.logImage = keptLogImage ? keptLogImage : readLogImage(directory, *images);
+    notes.noted = noteMixedRecords(directory, notes.chunks, viewOf(*notes.logImage), notes.budget);
+    return notes;
+}
+
+void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, const MixedNotes& notes) {
+    if (!notes.chunks) return;
+    for (glm::ivec2 position : notes.chunks->chunks) world.renderedChunks.erase(position);
     auto index = std::make_shared<RecordIndex>();
-    for (LevelDB::SourceId source = 0; source < noted.size(); ++source) index->add(noted[source], source);
-    World redrawn = budget.exhausted() ? loadMixedRecords(directory, chunks, index, viewOf(*logImage))
-                                       : decodeNotedRecords(directory, noted, *index, world.dimension);
+    for (LevelDB::SourceId source = 0; source < notes.noted.size(); ++source) index->add(notes.noted[source], source);
+    World redrawn = notes.budget->exhausted()
+                        ? loadMixedRecords(directory, notes.chunks, index, viewOf(*notes.logImage))
+                        : decodeNotedRecords(directory, notes.noted, *index, world.dimension);
     renderLoaded(redrawn);
     reportFailures(redrawn, {});
     for (auto& [position, result] : redrawn.renderedChunks) world.renderedChunks[position] = std::move(result);
@@ -389,25 +410,26 @@ void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, Position
 
 std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
                                                    std::shared_ptr<const ChunkRanges> chunks, VectorView logImage,
-                                                   ValueBudget& budget) {
+                                                   std::shared_ptr<ValueBudget> budget) {
     std::vector<std::future<NotedRecords>> jobs(fileChunks.size());
     forEachTouchingTable(directory, fileChunks, *chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source,
                                                              std::shared_ptr<const ChunkRanges> ranges) {
         // A damaged table is read whole, so that it notes what its load noted.
         const bool filtered = !fileChunks[source].failed;
-        jobs[source] = pool.submit(loadPriority, [file, ranges, filtered, images = images, &budget] {
+        jobs[source] = pool.submit(loadPriority, [file, ranges, filtered, images = images, budget] {
             std::shared_ptr<PageBuffer> image = file->readAll(*images);
             file->release();
             LevelDB::LevelReader reader;
             if (filtered) reader.blockFilter = blockFilterOf(*ranges);
             NotedRecords records;
-            noteDrawnRecords(reader, viewOf(*image), ranges->dimension, ranges->chunks, records, &budget);
+            noteDrawnRecords(reader, viewOf(*image), ranges->dimension, ranges->chunks, records, budget.get());
             return records;
         });
     });
     std::vector<NotedRecords> noted(fileChunks.size());
     const LevelDB::SourceId log = LevelDB::logSource(directory);
-    if (!logImage.empty()) noteDrawnRecords(logReader, logImage, chunks->dimension, chunks->chunks, noted[log], &budget);
+    if (!logImage.empty())
+        noteDrawnRecords(logReader, logImage, chunks->dimension, chunks->chunks, noted[log], budget.get());
     for (LevelDB::SourceId source = 0; source < log; ++source)
         if (jobs[source].valid()) noted[source] = jobs[source].get();
     return noted;

@@ -5,11 +5,13 @@
 // newest version of each drawn record in it and renders each chunk as soon as its records
 // are read, noting which chunks the file touches (FileChunks.h). The worlds are merged
 // pairwise at falling priorities while the log is loaded, and the merged tables are
-// folded into the log's world. The few chunks touched by several files are then drawn
-// again from the current versions of their records alone, read from the table blocks
-// that hold them (RecordIndex.h). Finally the chunk results are grouped into regions
-// (scattered single chunks are dropped) and one job per region composes them, in row
-// order, while a writer thread encodes the whole image (WorldImageStream.h).
+// folded into the log's world. The few chunks touched by several files are known once
+// every file is loaded: their records are noted from the table blocks that hold them
+// while the last merges run (RecordIndex.h), and after the merge they are drawn again
+// from the current versions of those records alone. Finally the chunk results are
+// grouped into regions (scattered single chunks are dropped) and one job per region
+// composes them, in row order, while a writer thread encodes the whole image
+// (WorldImageStream.h).
 
 #include "bedrock/BlockVariants.h"
 #include "bedrock/ChunkRanges.h"
@@ -76,14 +78,24 @@ private:
     void renderWorld(const std::string& folder, int dimension);
     World::ChunkRenderer drawer();
     void renderLoaded(World& world);
+    // The chunks touched by several files (none when the run stops first), and their drawn
+    // records in every file by source id.
+    struct MixedNotes {
+        std::shared_ptr<const ChunkRanges> chunks;
+        std::shared_ptr<PageBuffer> logImage;
+        // Spent by the notes; once exhausted, the records are read again to draw them.
+        std::shared_ptr<ValueBudget> budget;
+        std::vector<NotedRecords> noted;
+    };
+    MixedNotes noteMixedChunks(LevelDirectory& directory, const PositionSet& mixed, int dimension);
     // Draws the mixed chunks again from their current records and puts their results in
     // `world` in place of the loads'.
-    void redrawMixedChunks(LevelDirectory& directory, World& world, PositionSet mixed);
+    void redrawMixedChunks(LevelDirectory& directory, World& world, const MixedNotes& notes);
     // Lets the log's kept image and records go.
     void forgetLog();
     // The drawn records of the mixed chunks in every file, by source id.
     std::vector<NotedRecords> noteMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
-                                               VectorView logImage, ValueBudget& budget);
+                                               VectorView logImage, std::shared_ptr<ValueBudget> budget);
     World decodeNotedRecords(LevelDirectory& directory, const std::vector<NotedRecords>& noted,
                              const RecordIndex& index, std::int32_t dimension);
     void decodeCurrentRecords(World& world, const NotedRecords& noted, LevelDB::SourceId source,
