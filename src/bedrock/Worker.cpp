@@ -33,6 +33,8 @@ constexpr int loadPriority = 1;
 constexpr int firstMergePriority = 0;
 constexpr int regionPriority = 1;
 constexpr int freeingPriority = std::numeric_limits<int>::min();
+// The mixed chunks are noted while the last merges run, on threads no merge needs.
+constexpr int notingPriority = freeingPriority + 1;
 
 using WorldFuture = std::future<std::shared_ptr<World>>;
 
@@ -416,7 +418,7 @@ std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
                                                              std::shared_ptr<const ChunkRanges> ranges) {
         // A damaged table is read whole, so that it notes what its load noted.
         const bool filtered = !fileChunks[source].failed;
-        jobs[source] = pool.submit(loadPriority, [file, ranges, filtered, images = images, budget] {
+        jobs[source] = pool.submit(notingPriority, [file, ranges, filtered, images = images, budget] {
             std::shared_ptr<PageBuffer> image = file->readAll(*images);
             file->release();
             LevelDB::LevelReader reader;
