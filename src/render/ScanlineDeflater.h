@@ -4,10 +4,10 @@
 //
 // A band is a run of raw deflate blocks (RFC 1951) that ends byte-aligned and never refers
 // back to data before it, so bands in order, framed by the zlib header and the trailer of
-// finishZlibStream, form one valid stream. Inside a band, long runs of zero bytes (wholly
-// transparent stretches of a map, including the filter bytes between them) are coded
-// directly as repeats of the previous byte, at next to no cost; everything else goes
-// through zlib at its fastest level.
+// finishZlibStream, form one valid stream. A band is coded by PixelDeflater: long runs of
+// zero bytes (wholly transparent stretches of a map, including the filter bytes between
+// them) are given by their length and never scanned, everything else is searched for
+// repeats.
 //
 // A band is given as `BandBytes`: its length and the stretches that may hold other bytes
 // than zero. Stretches of zeros between them are never stored, so the empty area of a wide
@@ -25,7 +25,7 @@ struct DeflatedBand {
 
 // The raw bytes of a band: zero except in its pieces, which are stored in order. Pieces
 // closer than a long zero run are joined (the bytes between them stored as zeros), so a
-// stretch that zlib codes never spans two pieces.
+// stretch searched for repeats never spans two pieces.
 class BandBytes {
 public:
     struct Piece {
@@ -54,7 +54,7 @@ private:
     std::vector<std::uint8_t> bytes;
 };
 
-// Deflates the bytes as one band. Throws std::runtime_error when zlib fails.
+// Deflates the bytes as one band.
 DeflatedBand deflateBand(const BandBytes& raw);
 // The same for a band held whole in memory.
 DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size);
