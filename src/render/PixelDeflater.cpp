@@ -4,6 +4,7 @@
 #include "render/HuffmanCode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,12 @@ std::size_t distanceSymbol(std::size_t distance) {
     return distance < std::size(nearDistanceSymbols) ? nearDistanceSymbols[distance] : symbolFor(distanceBase, distance);
 }
 
+// Which of the eight bytes loaded into `difference` (not zero) is the first that differs.
+int firstDifferentByte(std::uint64_t difference) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(difference) / 8;
+    else return std::countl_zero(difference) / 8;
+}
+
 // How many bytes from `a` on equal those from `b` on, up to `most`.
 std::size_t sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t most) {
     std::size_t same = 0;
@@ -61,7 +68,7 @@ std::size_t sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t 
         std::uint64_t x, y;
         std::memcpy(&x, a + same, 8);
         std::memcpy(&y, b + same, 8);
-        if (x != y) return same + static_cast<std::size_t>(__builtin_ctzll(x ^ y) >> 3);
+        if (x != y) return same + static_cast<std::size_t>(firstDifferentByte(x ^ y));
         same += 8;
     }
     while (same < most && a[same] == b[same]) ++same;
