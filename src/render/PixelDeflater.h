@@ -4,10 +4,11 @@
 //
 // Map pictures repeat themselves in runs of equal pixels. The coder looks for repeats only
 // a few bytes back (one pixel, one byte, two pixels) instead of hashing every byte as
-// zlib does: it takes a fraction of the time of zlib's fastest level, and map pictures
-// come out no larger. Runs of zero bytes (the transparent area) are given by their length
-// and cost two bits or so per 258 bytes. Each block gets its own Huffman codes, or the
-// fixed ones when those are shorter.
+// zlib does: it takes a fraction of the time of zlib's fastest level for files of about
+// the same size (smaller for large pictures, a little larger for a chunk's 16 x 16).
+// Runs of zero bytes (the transparent area) are given by their length and cost two bits
+// or so per 258 bytes. Each block gets its own Huffman codes, or the fixed ones when
+// those are shorter.
 //
 // Every block is marked as not the last, the band ends on a byte boundary, and nothing in
 // it refers back to bytes before it, so bands coded apart join into one stream.
