@@ -35,19 +35,19 @@ constexpr std::uint8_t distanceExtraBits[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4
 constexpr std::uint8_t codeLengthOrder[] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // Index of the last entry of `table` (ascending) at or below `value`.
-template <std::size_t size> std::size_t symbolFor(const std::uint16_t (&base)[size], std::size_t value) {
+template <std::size_t size> constexpr std::size_t symbolFor(const std::uint16_t (&base)[size], std::size_t value) {
     return static_cast<std::size_t>(std::upper_bound(std::begin(base), std::end(base), value) - std::begin(base)) - 1;
 }
 
 // Length symbol (0-based above 256) by match length.
 struct LengthSymbols {
     std::array<std::uint8_t, longestMatch + 1> byLength{};
-    LengthSymbols() {
+    constexpr LengthSymbols() {
         for (std::size_t length = shortestMatch; length <= longestMatch; ++length)
             byLength[length] = static_cast<std::uint8_t>(symbolFor(lengthBase, length));
     }
 };
-const LengthSymbols lengthSymbols;
+constexpr LengthSymbols lengthSymbols;
 
 // Distance symbol by distance; the near ones, which the coder uses, from a table.
 constexpr std::uint8_t nearDistanceSymbols[] = {0, 0, 1, 2, 3, 4, 4, 5, 5};
@@ -230,8 +230,9 @@ void PixelDeflater::codeBlock() {
     distanceCounts.fill(0);
 }
 
+PixelDeflater::PixelDeflater(std::vector<std::uint8_t>& out) : writer(out) { symbols.reserve(blockSymbols); }
+
 void PixelDeflater::addSymbol(Symbol symbol) {
-    if (symbols.empty()) symbols.reserve(blockSymbols);
     symbols.push_back(symbol);
     if (symbols.size() == blockSymbols) codeBlock();
 }

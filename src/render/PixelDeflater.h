@@ -23,7 +23,7 @@
 class PixelDeflater {
 public:
     // Appends the band's blocks to `out`, which nothing else may write to meanwhile.
-    explicit PixelDeflater(std::vector<std::uint8_t>& out) : writer(out) {}
+    explicit PixelDeflater(std::vector<std::uint8_t>& out);
 
     // The next `size` bytes of the band; repeats are looked for within them only.
     void add(const std::uint8_t* data, std::size_t size);

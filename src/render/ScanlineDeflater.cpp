@@ -124,6 +124,28 @@ std::uint32_t continueAdler(std::uint32_t adler, const std::uint8_t* data, std::
 #endif
 }
 
+// Codes the band's stretches and zero runs into `band`; the coder has written them all
+// when it goes.
+void codeBand(const BandBytes& raw, DeflatedBand& band) {
+    std::vector<std::uint8_t> scratch;
+    ZeroRuns zeroRuns(raw);
+    PixelDeflater deflater(band.bytes);
+    for (std::size_t at = 0; at < raw.size();) {
+        std::size_t zeros = zeroRuns.nextLong(at);
+        if (zeros > at) {
+            const std::uint8_t* data = bandStretch(raw, at, zeros, scratch);
+            deflater.add(data, zeros - at);
+            band.adler = continueAdler(band.adler, data, zeros - at);
+        }
+        if (zeros == raw.size()) break;
+        std::size_t run = zeroRuns.length(zeros);
+        deflater.addZeros(run);
+        band.adler = combineAdler(band.adler, zeroRunAdler(run), run);
+        at = zeros + run;
+    }
+    deflater.finish();
+}
+
 } // namespace
 
 void BandBytes::reset(std::size_t size) {
@@ -156,32 +178,6 @@ void BandBytes::finish() {
     std::size_t end = parts.empty() ? 0 : parts.back().offset + parts.back().length;
     if (end < total && total - end < shortestZeroRun) reach(total);
 }
-
-namespace {
-
-// Codes the band's stretches and zero runs into `band`; the coder has written them all
-// when it goes.
-void codeBand(const BandBytes& raw, DeflatedBand& band) {
-    std::vector<std::uint8_t> scratch;
-    ZeroRuns zeroRuns(raw);
-    PixelDeflater deflater(band.bytes);
-    for (std::size_t at = 0; at < raw.size();) {
-        std::size_t zeros = zeroRuns.nextLong(at);
-        if (zeros > at) {
-            const std::uint8_t* data = bandStretch(raw, at, zeros, scratch);
-            deflater.add(data, zeros - at);
-            band.adler = continueAdler(band.adler, data, zeros - at);
-        }
-        if (zeros == raw.size()) break;
-        std::size_t run = zeroRuns.length(zeros);
-        deflater.addZeros(run);
-        band.adler = combineAdler(band.adler, zeroRunAdler(run), run);
-        at = zeros + run;
-    }
-    deflater.finish();
-}
-
-} // namespace
 
 DeflatedBand deflateBand(const BandBytes& raw) {
     DeflatedBand band;
