@@ -27,6 +27,10 @@ namespace {
 // result finishes the region on the spot, so no job ever waits for another.
 constexpr int regionReadPriority = 1;
 constexpr int chunkPriority = 3;
+// Consecutive records of a region that one chunk job decodes: enough that queueing the job
+// and adding its counts and times to the run's costs little beside the chunks, few enough
+// that every thread gets a share of each region.
+constexpr std::size_t chunksPerJob = 16;
 
 using ChunkResult = std::shared_ptr<ChunkRenderData>;
 using RegionResult = std::shared_ptr<RegionRenderData>;
@@ -80,6 +84,13 @@ void reportSkippedFile(Statistics& stats, const std::string& text) {
 
 // The chunk results of one region in the order of its records, filled by its chunk jobs in
 // any order. The reading of the records counts as one more job to wait for.
+// What one chunk job counts while it decodes, added to the run's statistics at its end.
+struct ChunkTally {
+    Statistics stats;
+    int drawn = 0;   // chunks that gave pixels
+    int decoded = 0; // chunks decoded, drawn or empty
+};
+
 struct RegionChunkResults {
     explicit RegionChunkResults(std::size_t records) : results(records) {}
     std::vector<ChunkResult> results;
@@ -110,27 +121,38 @@ private:
     Delivery deliver;
 };
 
-std::shared_ptr<ChunkRenderData> Worker::processChunk(const ChunkData& record) {
+ChunkResult Worker::processChunk(const ChunkData& record, ChunkBuffers& buffers, ChunkTally& tally) {
     if (!keepRunning()) return {};
     try {
         Chunk chunk;
         const ChunkLight light = settings->readsLight ? ChunkLight::Keep : ChunkLight::Skip;
-        if (!decodeChunkRecord(record, chunk, stats, *chunkBuffers.borrow(), light)) return {};
+        if (!decodeChunkRecord(record, chunk, tally.stats, buffers, light)) return {};
         ChunkResult result;
         if (chunk.names().empty() != chunk.ids().empty()) {
-            stats.addTime(Statistics::Timer::Render,
-                          timeIt([&] { result = renderChunk(*settings, chunk, pipeline); }));
-            if (result->imageFailed) stats.addFailure(imageNotWrittenText);
-            ++chunksDrawn;
+            tally.stats.addTime(Statistics::Timer::Render,
+                                timeIt([&] { result = renderChunk(*settings, chunk, pipeline); }));
+            if (result->imageFailed) tally.stats.addFailure(imageNotWrittenText);
+            ++tally.drawn;
         } else {
-            stats.count(Statistics::Counter::EmptyChunks);
+            tally.stats.count(Statistics::Counter::EmptyChunks);
         }
-        firstAdvance.emit(1);
+        ++tally.decoded;
         return result;
     } catch (const std::exception& error) {
-        logFailure(stats, "Chunk", coordinates(record.x, record.z), error);
+        logFailure(tally.stats, "Chunk", coordinates(record.x, record.z), error);
         return {};
     }
+}
+
+void Worker::processChunks(const std::vector<std::shared_ptr<ChunkData>>& records, ChunkResult* slots) {
+    ChunkTally tally;
+    {
+        auto buffers = chunkBuffers.borrow();
+        for (std::size_t i = 0; i < records.size(); ++i) slots[i] = processChunk(*records[i], *buffers, tally);
+    }
+    stats.addAll(tally.stats);
+    chunksDrawn += tally.drawn;
+    if (tally.decoded > 0) firstAdvance.emit(tally.decoded);
 }
 
 void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket) {
@@ -162,39 +184,47 @@ void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<
 }
 
 // Reads the region's records into chunk results: drawn here when the pool is busy enough,
-// else by chunk jobs, which count down `results` as they finish.
+// else by chunk jobs of a few records each, which count down `results` as they finish.
 void Worker::readChunks(const std::shared_ptr<AnvilRegion>& region, const std::shared_ptr<RegionTicket>& ticket,
                         const std::shared_ptr<RegionChunkResults>& results) {
+    std::vector<std::shared_ptr<ChunkData>> batch;
+    auto queueBatch = [&] {
+        if (batch.empty()) return;
+        ChunkResult* slots = &results->results[results->used];
+        results->used += batch.size();
+        if (secondCount < pool.activeCount()) {
+            processChunks(batch, slots);
+        } else {
+            results->unfinished.fetch_add(1, std::memory_order_relaxed);
+            pool.post(chunkPriority, [this, records = std::move(batch), slots, region, ticket, results] {
+                processChunks(records, slots);
+                if (results->countDown()) ticket->result = finishRegion(*region, *results);
+            });
+        }
+        batch.clear();
+    };
     for (const auto& entry : *region) {
         // The entries were counted before, and a region keeps them while it is held.
-        if (!keepRunning() || results->used == results->results.size()) break;
+        if (!keepRunning() || results->used + batch.size() == results->results.size()) break;
         std::shared_ptr<ChunkData> record = region->readChunk(entry);
         if (!record) {
             stats.addFailure("Chunk not loaded");
             continue;
         }
-        ChunkResult& slot = results->results[results->used++];
         if (settings->imageType == TinyChunk) {
             Chunk unread;
             unread.setX(record->x);
             unread.setZ(record->z);
+            ChunkResult& slot = results->results[results->used++];
             stats.addTime(Statistics::Timer::Render, timeIt([&] { slot = renderChunk(*settings, unread, pipeline); }));
             firstAdvance.emit(1);
             ++chunksDrawn;
-        } else if (secondCount < pool.activeCount()) {
-            slot = processChunk(*record);
-        } else {
-            results->unfinished.fetch_add(1, std::memory_order_relaxed);
-            pool.post(chunkPriority, [this, record, &slot, region, ticket, results] {
-                try {
-                    slot = processChunk(*record);
-                } catch (...) {
-                    // processChunk reports its own failures; the region is finished all the same.
-                }
-                if (results->countDown()) ticket->result = finishRegion(*region, *results);
-            });
+            continue;
         }
+        batch.push_back(std::move(record));
+        if (batch.size() == chunksPerJob) queueBatch();
     }
+    queueBatch();
 }
 
 std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunkResults& results) {

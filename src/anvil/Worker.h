@@ -3,8 +3,9 @@
 //
 // A run first walks every region header (the "Lonely" pre-pass): it announces the chunk
 // totals and notes regions holding only scattered chunks, which are skipped. Then one
-// region job per remaining region, in row order, reads the region file and queues one
-// chunk job per chunk record; a chunk job inflates, probes, decodes and renders its chunk.
+// region job per remaining region, in row order, reads the region file and queues chunk
+// jobs of a few consecutive records each; a chunk job inflates, probes, decodes and renders
+// its chunks.
 // A region-finish job per region collects the chunk results into the region result, which
 // goes to the whole image, written meanwhile row by row (WorldImageStream.h).
 //
@@ -32,6 +33,7 @@ struct RegionChunks;
 namespace anvil {
 
 class RegionTicket;
+struct ChunkTally;
 struct RegionChunkResults;
 
 class Worker : public WorkerBase {
@@ -41,11 +43,14 @@ public:
     // `worldPath` is the region folder of the dimension; `dimension` is not used.
     void run(const std::string& worldPath, const std::string& outputPath, int dimension) override;
 
-    // One chunk record to its render result; empty when nothing could be drawn. Failures
-    // are counted in `stats`. Never throws.
-    std::shared_ptr<ChunkRenderData> processChunk(const ChunkData& chunk);
-
 private:
+    // One chunk record to its render result; empty when nothing could be drawn. Failures,
+    // times and counts go to `tally`. Never throws.
+    std::shared_ptr<ChunkRenderData> processChunk(const ChunkData& record, ChunkBuffers& buffers, ChunkTally& tally);
+    // Decodes and draws `records` into `slots`, one result each, then adds what they
+    // counted to the run's statistics and progress in one step.
+    void processChunks(const std::vector<std::shared_ptr<ChunkData>>& records,
+                       std::shared_ptr<ChunkRenderData>* slots);
     void renderWorld(const std::string& regionFolder);
     // Walks every region header once: announces the totals, reports files that could not
     // be read and leaves out empty and lonely regions. The rest, in row order.

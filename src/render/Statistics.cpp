@@ -22,6 +22,19 @@ void Statistics::addFailure(const std::string& text) {
     failures.push_back(text);
 }
 
+void Statistics::addAll(const Statistics& other) {
+    for (int i = 0; i < counterCount; ++i) counters[i].fetch_add(other.counters[i].load());
+    for (int i = 0; i < timerCount; ++i) addTime(static_cast<Timer>(i), other.timerValue(static_cast<Timer>(i)));
+    std::vector<std::string> texts;
+    {
+        std::shared_lock lock(other.failuresLock);
+        texts = other.failures;
+    }
+    if (texts.empty()) return;
+    std::unique_lock lock(failuresLock);
+    failures.insert(failures.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+}
+
 int Statistics::counterValue(Counter counter) const { return counters[static_cast<int>(counter)].load(); }
 
 double Statistics::timerValue(Timer timer) const {

@@ -26,6 +26,9 @@ public:
     void count(Counter counter);
     void addTime(Timer timer, double milliseconds);
     void addFailure(const std::string& text);
+    // Adds every counter, timer and failure text of `other`: a job that counts many
+    // chunks into a statistics of its own takes the run's locks once, not per chunk.
+    void addAll(const Statistics& other);
 
     int counterValue(Counter counter) const;
     double timerValue(Timer timer) const;

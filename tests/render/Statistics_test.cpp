@@ -74,6 +74,28 @@ TEST(Statistics, ConcurrentUpdatesAreNotLost) {
     EXPECT_EQ(stats.failureCounts().at("Chunk not loaded"), 4000);
 }
 
+TEST(Statistics, AddAllSumsEveryCounterTimerAndFailureText) {
+    Statistics run;
+    run.count(Statistics::Counter::Parse);
+    run.addTime(Statistics::Timer::Decompress, 2.0);
+    run.addFailure("Chunk not loaded");
+    Statistics job;
+    job.count(Statistics::Counter::Parse);
+    job.count(Statistics::Counter::EmptyChunks);
+    job.addTime(Statistics::Timer::Decompress, 3.0);
+    job.addTime(Statistics::Timer::Render, 1.5);
+    job.addFailure("Chunk not loaded");
+    job.addFailure("Invalid magic");
+    run.addAll(job);
+    EXPECT_EQ(run.counterValue(Statistics::Counter::Parse), 2);
+    EXPECT_EQ(run.counterValue(Statistics::Counter::EmptyChunks), 1);
+    EXPECT_DOUBLE_EQ(run.timerValue(Statistics::Timer::Decompress), 5.0);
+    EXPECT_DOUBLE_EQ(run.timerValue(Statistics::Timer::Render), 1.5);
+    std::map<std::string, int> expected = {{"Chunk not loaded", 2}, {"Invalid magic", 1}};
+    EXPECT_EQ(run.failureCounts(), expected);
+    EXPECT_EQ(job.counterValue(Statistics::Counter::EmptyChunks), 1); // the source is left as it was
+}
+
 TEST(TimeIt, ReturnsTheMeanMillisecondsPerCall) {
     int calls = 0;
     double mean = timeIt([&] {
