@@ -11,13 +11,40 @@
 #define CARTOLUX_PAGE_MAPPINGS 1
 #endif
 
+#ifdef CARTOLUX_PAGE_MAPPINGS
+namespace {
+
+constexpr std::size_t largePage = std::size_t{2} << 20;
+
+// Maps `size` bytes of populated pages: buffers of a large page or more in whole 2 MiB
+// pages, which the system zeroes and maps at a fraction of the cost of 512 small ones
+// (lengths in whole large pages also get an address aligned to them). `size` becomes what
+// was mapped. Where large pages are refused the small ones are populated instead.
+std::uint8_t* mapPopulatedPages(std::size_t& size) {
+#if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+    if (size >= largePage) {
+        size = (size + largePage - 1) & ~(largePage - 1);
+        void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) throw std::bad_alloc();
+        madvise(pages, size, MADV_HUGEPAGE);
+        // Populating can fail only where it is unknown (kernels before 5.14): the pages are
+        // then faulted in when first touched.
+        madvise(pages, size, MADV_POPULATE_WRITE);
+        return static_cast<std::uint8_t*>(pages);
+    }
+#endif
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(pages);
+}
+
+} // namespace
+#endif
+
 PageBuffer::PageBuffer(std::size_t size) : reserved(size), used(size) {
     if (size == 0) return;
 #ifdef CARTOLUX_PAGE_MAPPINGS
-    // Populated at once: faulting the pages in one by one costs more than reading them.
-    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (pages == MAP_FAILED) throw std::bad_alloc();
-    bytes = static_cast<std::uint8_t*>(pages);
+    bytes = mapPopulatedPages(reserved);
 #else
     bytes = new std::uint8_t[size];
 #endif

@@ -73,3 +73,17 @@ TEST(PageBufferPool, FileRangesAreReadIntoReusedBuffers) {
     EXPECT_EQ(std::string(read->data(), read->data() + read->size()), "defg");
     EXPECT_EQ(read->capacity(), 100u);
 }
+
+TEST(PageBuffer, EveryAskedByteIsThereWhateverThePageSize) {
+    const std::size_t largePage = std::size_t{2} << 20;
+    for (std::size_t size : {std::size_t{1}, largePage - 1, largePage, largePage + 1, 3 * largePage + 4097}) {
+        SCOPED_TRACE(size);
+        PageBuffer buffer(size);
+        EXPECT_EQ(buffer.size(), size);
+        EXPECT_GE(buffer.capacity(), size);
+        for (std::size_t at : {std::size_t{0}, size / 2, size - 1}) buffer.data()[at] = static_cast<std::uint8_t>(at);
+        EXPECT_EQ(buffer.data()[size - 1], static_cast<std::uint8_t>(size - 1));
+        buffer.reuse(buffer.capacity());
+        buffer.data()[buffer.capacity() - 1] = 7; // the whole capacity is usable
+    }
+}
