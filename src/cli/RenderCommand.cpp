@@ -22,13 +22,12 @@ namespace fs = std::filesystem;
 
 void printError(const std::string& message) { std::fprintf(stderr, "cartolux-render: %s\n", message.c_str()); }
 
-// The block colours are loaded once more here, so that a file that is damaged or holds no
-// colours stops the run with its name and line before any rendering.
-std::string checkColors(const Options& options) {
-    std::string path = optionString(options, "colors", defaultColorFile);
-    BlockColorTable table;
-    if (!table.load(path)) return fmt::format("cannot read the block colour file: {}", table.error);
-    if (table.colors().empty()) return fmt::format("the block colour file {} holds no colours", path);
+// The worker's block colours: a file that is damaged or holds no colours stops the run with
+// its name and line before any rendering.
+std::string checkColors(const Options& options, const BlockColorTable& colors) {
+    if (!colors.error.empty()) return fmt::format("cannot read the block colour file: {}", colors.error);
+    if (colors.colors().empty())
+        return fmt::format("the block colour file {} holds no colours", optionString(options, "colors", defaultColorFile));
     return {};
 }
 
@@ -67,7 +66,7 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         return exitFailure;
     }
     for (const std::string& problem : {refuseOutputInsideWorld(commandLine.world, commandLine.output),
-                                       prepareOutput(commandLine.output, type), checkColors(commandLine.options)}) {
+                                       prepareOutput(commandLine.output, type)}) {
         if (problem.empty()) continue;
         printError(problem);
         return exitFailure;
@@ -76,6 +75,10 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
     std::shared_ptr<WorkerBase> worker;
     if (bedrock) worker = std::make_shared<bedrock::Worker>(&running, commandLine.options);
     else worker = std::make_shared<anvil::Worker>(&running, commandLine.options);
+    if (std::string problem = checkColors(commandLine.options, worker->settings->colors); !problem.empty()) {
+        printError(problem);
+        return exitFailure;
+    }
     ProgressBars bars(!commandLine.quiet && ::isatty(STDERR_FILENO));
     connectProgress(*worker, bars);
     auto start = std::chrono::steady_clock::now();
