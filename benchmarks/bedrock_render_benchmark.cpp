@@ -2,15 +2,16 @@
 // files and decompressing every block.
 //
 //     bedrock_render_benchmark generate DB_FOLDER TABLES CHUNKS
-//     bedrock_render_benchmark measure DB_FOLDER OUTPUT_FOLDER COLORS
+//     bedrock_render_benchmark measure DB_FOLDER OUTPUT_FOLDER COLORS [--runs N]
 //
 // "generate" writes a world of CHUNKS Overworld chunks in TABLES raw-deflate tables and a
 // log (with the test writers): terrain of three sub-chunks per chunk, and one chunk in a
 // hundred with its height record in the following file, as real stores have. "measure"
 // prints, for 1 and 2 threads, chunks per second for reading and decompressing every
 // table and the log, and for a whole "image" render, and the ratios the render is judged
-// by. On a shared machine the wall-clock figures follow the other load; the processor
-// seconds the process used (all threads) are printed beside them.
+// by, each figure the best of N runs (default 3). On a shared machine the wall-clock figures
+// follow the other load; the processor seconds the process used (all threads) are printed
+// beside them.
 // benchmarks/bedrock_render_benchmark.sh also measures peak memory.
 
 #include "bedrock/Worker.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -46,10 +48,10 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 double processorSecondsSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
-// The best wall-clock and processor seconds of two runs of `work`.
-template <typename Work> std::pair<double, double> bestOfTwo(Work&& work) {
+// The best wall-clock and processor seconds of `runs` runs of `work`.
+template <typename Work> std::pair<double, double> bestOf(int runs, Work&& work) {
     double wall = 1e30, processor = 1e30;
-    for (int repeat = 0; repeat < 2; ++repeat) {
+    for (int repeat = 0; repeat < runs; ++repeat) {
         auto start = Clock::now();
         std::clock_t processorStart = std::clock();
         work();
@@ -169,7 +171,7 @@ double renderWorld(const std::string& folder, const std::string& output, const s
     return secondsSince(start);
 }
 
-int measure(const std::string& folder, const std::string& output, const std::string& colors) {
+int measure(const std::string& folder, const std::string& output, const std::string& colors, int runs) {
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("quiet", std::make_shared<spdlog::sinks::null_sink_mt>()));
     fs::create_directories(output);
     // Every generated chunk has four records.
@@ -177,10 +179,10 @@ int measure(const std::string& folder, const std::string& output, const std::str
     const std::string picture = (fs::path(output) / "world.png").string();
     double read[3] = {}, render[3] = {}, readCpu[3] = {}, renderCpu[3] = {};
     for (int threads : {1, 2}) {
-        auto [wall, processor] = bestOfTwo([&] { readEverything(folder, threads); });
+        auto [wall, processor] = bestOf(runs, [&] { readEverything(folder, threads); });
         read[threads] = chunks / wall;
         readCpu[threads] = chunks / processor;
-        std::tie(wall, processor) = bestOfTwo([&] { renderWorld(folder, picture, colors, threads); });
+        std::tie(wall, processor) = bestOf(runs, [&] { renderWorld(folder, picture, colors, threads); });
         render[threads] = chunks / wall;
         renderCpu[threads] = chunks / processor;
     }
@@ -200,7 +202,10 @@ int measure(const std::string& folder, const std::string& output, const std::str
 int main(int argc, char** argv) {
     keepFreedMemoryForReuse(); // as the programs do
     if (argc == 5 && std::string(argv[1]) == "generate") return generate(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
-    if (argc == 5 && std::string(argv[1]) == "measure") return measure(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: %s generate DB_FOLDER TABLES CHUNKS | measure DB_FOLDER OUTPUT_FOLDER COLORS\n", argv[0]);
+    const bool runsGiven = argc == 7 && std::string(argv[5]) == "--runs";
+    if ((argc == 5 || runsGiven) && std::string(argv[1]) == "measure")
+        return measure(argv[2], argv[3], argv[4], runsGiven ? std::max(1, std::atoi(argv[6])) : 3);
+    std::fprintf(stderr, "usage: %s generate DB_FOLDER TABLES CHUNKS | measure DB_FOLDER OUTPUT_FOLDER COLORS [--runs N]\n",
+                 argv[0]);
     return 2;
 }
