@@ -82,8 +82,6 @@ void reportSkippedFile(Statistics& stats, const std::string& text) {
 
 } // namespace
 
-// The chunk results of one region in the order of its records, filled by its chunk jobs in
-// any order. The reading of the records counts as one more job to wait for.
 // What one chunk job counts while it decodes, added to the run's statistics at its end.
 struct ChunkTally {
     Statistics stats;
@@ -91,6 +89,8 @@ struct ChunkTally {
     int decoded = 0; // chunks decoded, drawn or empty
 };
 
+// The chunk results of one region in the order of its records, filled by its chunk jobs in
+// any order. The reading of the records counts as one more job to wait for.
 struct RegionChunkResults {
     explicit RegionChunkResults(std::size_t records) : results(records) {}
     std::vector<ChunkResult> results;
@@ -197,7 +197,11 @@ void Worker::readChunks(const std::shared_ptr<AnvilRegion>& region, const std::s
         } else {
             results->unfinished.fetch_add(1, std::memory_order_relaxed);
             pool.post(chunkPriority, [this, records = std::move(batch), slots, region, ticket, results] {
-                processChunks(records, slots);
+                try {
+                    processChunks(records, slots);
+                } catch (...) {
+                    // Only memory can run out here; the region is finished all the same.
+                }
                 if (results->countDown()) ticket->result = finishRegion(*region, *results);
             });
         }

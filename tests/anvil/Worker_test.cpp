@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -219,6 +220,34 @@ TEST(AnvilWorker, DamagedChunksAreCountedAndTheRestIsDrawn) {
     };
     EXPECT_TRUE(reported("[warning] Type: 1"));
     EXPECT_TRUE(reported("[info] Chunk not loaded: 1"));
+}
+
+TEST(AnvilWorker, ChunksDecodedInJobsOfSeveralAreAllCountedAndDrawn) {
+    // 37 chunks along row 0 and 1 of a region: more than two jobs' worth, with damaged
+    // records at the first and last places of jobs and in the last, shorter job.
+    TempFolder folder;
+    fs::path world = folder.root() / "region";
+    const std::set<int> damaged = {0, 15, 16, 36};
+    std::vector<RegionRecord> records;
+    for (int i = 0; i < 37; ++i) {
+        RegionRecord record = modernRecord(i % 32, i / 32);
+        if (damaged.contains(i)) record.compression = 7;
+        records.push_back(record);
+    }
+    writeRegion(world, 0, 0, records);
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        RenderRun run = render(world, folder.path("world.png"), "image", threads);
+        EXPECT_EQ(run.counters["Type"], 4);
+        EXPECT_EQ(run.firstTotal, 37);
+        EXPECT_EQ(run.firstDone, 33);
+        DecodedPng png = readPng(folder.path("world.png"));
+        ASSERT_TRUE(png.ok);
+        for (int i = 0; i < 37; ++i) {
+            const std::uint32_t x = static_cast<std::uint32_t>((i % 32) * 16 + 3), z = static_cast<std::uint32_t>((i / 32) * 16 + 5);
+            EXPECT_EQ(png.at(x, z), damaged.contains(i) ? RGBA{} : colorOf("minecraft:stone")) << "chunk " << i;
+        }
+    }
 }
 
 TEST(AnvilWorker, StoppingLeavesNoImageAndStillReports) {
