@@ -22,6 +22,10 @@ namespace {
 
 // Bands of about this many raw bytes keep every thread busy for a while between joins.
 constexpr std::size_t bandBytes = std::size_t{2} << 20;
+// Pictures of up to this many raw bytes (a chunk's 16 x 16 is about 1 KB) are deflated by
+// zlib: such small pictures repeat themselves at every distance, and zlib's search finds
+// it, for files of half the size at some microseconds each.
+constexpr std::uint64_t largestSmallPicture = std::uint64_t{64} << 10;
 
 // The output file under its open-file slot. A file that was not completed is removed, so
 // that a failed write never leaves a truncated picture behind that looks like a result.
@@ -85,11 +89,11 @@ void putHeader(OutputFile& output, std::uint32_t width, std::uint32_t height) {
 // Produces rows [first, first + count) as unfiltered scanlines and deflates them.
 class BandEncoder {
 public:
-    BandEncoder(std::uint32_t width, const ImageWriter::RowProducer& produceRow)
-        : produceRow(produceRow), row(width), scanlineBytes(std::size_t{width} * 4 + 1) {}
+    BandEncoder(std::uint32_t width, const ImageWriter::RowProducer& produceRow, bool smallPicture)
+        : produceRow(produceRow), row(width), scanlineBytes(std::size_t{width} * 4 + 1), smallPicture(smallPicture) {}
 
     DeflatedBand encode(std::uint32_t first, std::uint32_t count) {
-        raw.reset(scanlineBytes * count);
+        raw.reset(scanlineBytes * count, scanlineBytes);
         for (std::uint32_t i = 0; i < count; ++i) {
             produceRow(first + i, row);
             // Each scanline starts with its filter type, None: a zero byte that stays unstored.
@@ -100,7 +104,7 @@ public:
             row.clear();
         }
         raw.finish();
-        return deflateBand(raw);
+        return smallPicture ? deflateSmallBand(raw) : deflateBand(raw);
     }
 
 private:
@@ -108,6 +112,7 @@ private:
     ImageRow row;
     BandBytes raw;
     std::size_t scanlineBytes;
+    bool smallPicture;
 };
 
 // Hands out the bands of a picture to encoder threads that live as long as the picture, and
@@ -222,7 +227,8 @@ void putImageData(OutputFile& output, const ImageWriter& image, const ImageWrite
     std::uint32_t height = image.height;
     std::size_t scanlineBytes = std::size_t{width} * 4 + 1;
     BandLayout layout{height, static_cast<std::uint32_t>(std::clamp<std::size_t>(bandBytes / scanlineBytes, 1, 4096))};
-    std::vector<BandEncoder> encoders(static_cast<std::size_t>(image.threads), BandEncoder(width, produceRow));
+    const bool smallPicture = std::uint64_t{scanlineBytes} * height <= largestSmallPicture;
+    std::vector<BandEncoder> encoders(static_cast<std::size_t>(image.threads), BandEncoder(width, produceRow, smallPicture));
     BandQueue queue(layout.count(), encoders.size() * 2);
     std::vector<std::uint8_t> header = zlibStreamHeader();
     putChunk(output, "IDAT", header.data(), header.size());

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t shortestMatch = 3;
 constexpr std::size_t longestMatch = 258;
+constexpr std::size_t longestDistance = 32768;
 // Where the repeats of a map picture are: runs of one pixel, of one byte, of two pixels.
 constexpr std::size_t matchDistances[] = {4, 1, 8};
 // Symbols per block: enough that a block's own codes pay for their description.
@@ -230,7 +231,10 @@ void PixelDeflater::codeBlock() {
     distanceCounts.fill(0);
 }
 
-PixelDeflater::PixelDeflater(std::vector<std::uint8_t>& out) : writer(out) { symbols.reserve(blockSymbols); }
+PixelDeflater::PixelDeflater(std::vector<std::uint8_t>& out, std::size_t rowLength)
+    : writer(out), rowLength(rowLength <= longestDistance ? rowLength : 0) {
+    symbols.reserve(blockSymbols);
+}
 
 void PixelDeflater::addSymbol(Symbol symbol) {
     symbols.push_back(symbol);
@@ -247,12 +251,16 @@ void PixelDeflater::add(const std::uint8_t* data, std::size_t size) {
     for (std::size_t at = 0; at < size;) {
         const std::size_t most = std::min(longestMatch, size - at);
         std::size_t length = 0, distance = 0;
-        for (std::size_t back : matchDistances) {
-            if (back > at || !startsAlike(data + at, data + at - back, most)) continue;
+        auto consider = [&](std::size_t back) {
+            if (back == 0 || back > at || !startsAlike(data + at, data + at - back, most)) return;
             const std::size_t same = sameBytes(data + at, data + at - back, most);
             if (same > length) length = same, distance = back;
+        };
+        for (std::size_t back : matchDistances) {
+            consider(back);
             if (length == most) break;
         }
+        if (length < shortestMatch) consider(rowLength);
         if (length >= shortestMatch) {
             addMatch(length, distance);
             at += length;

@@ -2,10 +2,11 @@
 // Codes a band of a picture's scanlines as raw deflate blocks (RFC 1951) with Huffman codes
 // of their own, for the PNG writer.
 //
-// Map pictures repeat themselves in runs of equal pixels. The coder looks for repeats only
-// a few bytes back (one pixel, one byte, two pixels) instead of hashing every byte as
-// zlib does: it takes a fraction of the time of zlib's fastest level for files of about
-// the same size (smaller for large pictures, a little larger for a chunk's 16 x 16).
+// Map pictures repeat themselves in runs of equal pixels and from row to row. The coder
+// looks for repeats only a few bytes back (one pixel, one byte, two pixels) and one row up,
+// instead of hashing every byte as zlib does: it takes a fraction of the time of zlib's
+// fastest level for files of about the same size on large pictures. Small pictures, which
+// repeat themselves at many other distances, are better left to zlib.
 // Runs of zero bytes (the transparent area) are given by their length and cost two bits
 // or so per 258 bytes. Each block gets its own Huffman codes, or the fixed ones when
 // those are shorter.
@@ -22,8 +23,9 @@
 
 class PixelDeflater {
 public:
-    // Appends the band's blocks to `out`, which nothing else may write to meanwhile.
-    explicit PixelDeflater(std::vector<std::uint8_t>& out);
+    // Appends the band's blocks to `out`, which nothing else may write to meanwhile. With a
+    // `rowLength` (the bytes of a scanline) repeats one row up are looked for too.
+    explicit PixelDeflater(std::vector<std::uint8_t>& out, std::size_t rowLength = 0);
 
     // The next `size` bytes of the band; repeats are looked for within them only.
     void add(const std::uint8_t* data, std::size_t size);
@@ -50,6 +52,7 @@ private:
     void codeBlock();
 
     BitWriter writer;
+    std::size_t rowLength; // 0 when rows are not known
     // One block's symbols and how often each deflate symbol occurs among them.
     std::vector<Symbol> symbols;
     std::array<std::uint32_t, literalLengthSymbols> literalLengthCounts{};

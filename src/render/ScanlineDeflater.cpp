@@ -1,5 +1,6 @@
 #include "render/ScanlineDeflater.h"
 
+#include "io/RawDeflater.h"
 #include "render/PixelDeflater.h"
 
 #include <zlib.h>
@@ -17,7 +18,6 @@ namespace {
 // Zero runs shorter than this are left to the coder's search for repeats, which codes them
 // about as well.
 constexpr std::size_t shortestZeroRun = 512;
-
 std::uint32_t zeroRunAdler(std::size_t length) {
     return static_cast<std::uint32_t>((length % 65521) << 16 | 1u);
 }
@@ -129,7 +129,7 @@ std::uint32_t continueAdler(std::uint32_t adler, const std::uint8_t* data, std::
 void codeBand(const BandBytes& raw, DeflatedBand& band) {
     std::vector<std::uint8_t> scratch;
     ZeroRuns zeroRuns(raw);
-    PixelDeflater deflater(band.bytes);
+    PixelDeflater deflater(band.bytes, raw.rowLength());
     for (std::size_t at = 0; at < raw.size();) {
         std::size_t zeros = zeroRuns.nextLong(at);
         if (zeros > at) {
@@ -148,8 +148,9 @@ void codeBand(const BandBytes& raw, DeflatedBand& band) {
 
 } // namespace
 
-void BandBytes::reset(std::size_t size) {
+void BandBytes::reset(std::size_t size, std::size_t rowLength) {
     total = size;
+    row = rowLength;
     parts.clear();
     bytes.clear();
 }
@@ -183,6 +184,16 @@ DeflatedBand deflateBand(const BandBytes& raw) {
     DeflatedBand band;
     band.rawSize = raw.size();
     codeBand(raw, band);
+    return band;
+}
+
+DeflatedBand deflateSmallBand(const BandBytes& raw) {
+    std::vector<std::uint8_t> scratch;
+    const std::uint8_t* data = bandStretch(raw, 0, raw.size(), scratch);
+    DeflatedBand band;
+    band.rawSize = raw.size();
+    if (!RawDeflater().deflateAll(data, raw.size(), band.bytes)) return deflateBand(raw);
+    band.adler = continueAdler(band.adler, data, raw.size());
     return band;
 }
 

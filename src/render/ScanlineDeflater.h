@@ -7,7 +7,8 @@
 // finishZlibStream, form one valid stream. A band is coded by PixelDeflater: long runs of
 // zero bytes (wholly transparent stretches of a map, including the filter bytes between
 // them) are given by their length and never scanned, everything else is searched for
-// repeats.
+// repeats. The bands of a small picture (a chunk's) may be deflated by zlib instead, whose
+// search for repeats at every distance halves such files and costs little there.
 //
 // A band is given as `BandBytes`: its length and the stretches that may hold other bytes
 // than zero. Stretches of zeros between them are never stored, so the empty area of a wide
@@ -34,14 +35,16 @@ public:
         std::size_t stored; // where its bytes start in `bytes`
     };
 
-    // Starts an empty band of `size` zero bytes.
-    void reset(std::size_t size);
+    // Starts an empty band of `size` zero bytes, made of scanlines of `rowLength` bytes
+    // each (0: not known), which lets the coder look for repeats one row up.
+    void reset(std::size_t size, std::size_t rowLength = 0);
     // Places `length` bytes at `offset`, which lies at or after the end of the last piece.
     void put(std::size_t offset, const std::uint8_t* data, std::size_t length);
     // Joins the band's end to the last piece if the zeros after it are too few to skip.
     void finish();
 
     std::size_t size() const { return total; }
+    std::size_t rowLength() const { return row; }
     const std::vector<Piece>& pieces() const { return parts; }
     const std::uint8_t* data(const Piece& piece) const { return bytes.data() + piece.stored; }
 
@@ -50,12 +53,16 @@ private:
     void reach(std::size_t offset);
 
     std::size_t total = 0;
+    std::size_t row = 0;
     std::vector<Piece> parts;
     std::vector<std::uint8_t> bytes;
 };
 
 // Deflates the bytes as one band.
 DeflatedBand deflateBand(const BandBytes& raw);
+// The same with zlib's search for repeats at every distance (see RawDeflater.h); falls
+// back to deflateBand where zlib fails.
+DeflatedBand deflateSmallBand(const BandBytes& raw);
 // The same for a band held whole in memory.
 DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size);
 

@@ -50,10 +50,10 @@ struct Coded {
     std::vector<std::uint8_t> raw;
 };
 
-Coded code(const std::vector<Part>& parts) {
+Coded code(const std::vector<Part>& parts, std::size_t rowLength = 0) {
     Coded coded;
     {
-        PixelDeflater deflater(coded.stream);
+        PixelDeflater deflater(coded.stream, rowLength);
         for (const Part& part : parts) {
             // Each part sits right after bytes equal to its own start, which the coder must
             // not take for the band's bytes before it.
@@ -113,4 +113,35 @@ TEST(PixelDeflater, ZeroRunsCostAboutTwoBitsPer258Bytes) {
     const std::size_t count = std::size_t{64} << 20;
     const Coded coded = code({pixelRuns(1000, 13), zeros(count)});
     EXPECT_LT(coded.stream.size(), 4000 + count / 258 * 2 / 8);
+}
+
+TEST(PixelDeflater, RowsRepeatedOneRowUpAreFoundWhenTheRowLengthIsGiven) {
+    struct Case {
+        const char* name;
+        std::size_t rowLength;
+        bool found; // false: beyond the farthest distance deflate can refer to
+    };
+    const Case cases[] = {
+        {"a picture one pixel wide", 5, true},
+        {"a chunk's picture", 65, true},
+        {"a region's picture", 2049, true},
+        {"the farthest distance", 32768, true},
+        {"beyond it", 32769, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows of bytes that do not repeat within the row, each the same as the one above.
+        const Part row = randomBytes(c.rowLength, 14);
+        Part rows;
+        for (std::size_t i = 0; i < std::max<std::size_t>(6, 3000 / c.rowLength); ++i)
+            rows.bytes.insert(rows.bytes.end(), row.bytes.begin(), row.bytes.end());
+        const Coded plain = code({rows});
+        const Coded byRows = code({rows}, c.rowLength);
+        EXPECT_EQ(inflateStreaming(VectorView(byRows.stream), rawDeflateWindowBits, byRows.raw.size() + 1), byRows.raw);
+        if (c.found) {
+            EXPECT_LT(byRows.stream.size() * 3, plain.stream.size());
+        } else {
+            EXPECT_EQ(byRows.stream, plain.stream);
+        }
+    }
 }

@@ -70,6 +70,38 @@ TEST(ScanlineDeflater, JoinedBandsInflateToTheOriginalBytes) {
     }
 }
 
+TEST(ScanlineDeflater, SmallBandsCodedByZlibJoinTheOthers) {
+    // A chunk-sized picture whose pixels repeat three pixels apart, which only zlib's
+    // search finds, between bands of the picture's own coder.
+    std::vector<std::uint8_t> small;
+    for (int row = 0; row < 16; ++row) {
+        small.push_back(0);
+        for (int pixel = 0; pixel < 16; ++pixel)
+            for (std::uint8_t channel : {std::uint8_t(40 + pixel % 3 * 50), std::uint8_t(row), std::uint8_t(7), std::uint8_t(255)})
+                small.push_back(channel);
+    }
+    const std::vector<std::vector<std::uint8_t>> bands = {bandBytes({3000, -1000, 20}, 51), small, bandBytes({-700, 9}, 52)};
+    std::vector<std::uint8_t> stream = zlibStreamHeader();
+    std::vector<std::uint8_t> whole;
+    std::uint32_t adler = 1;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        BandBytes raw;
+        raw.reset(bands[i].size());
+        raw.put(0, bands[i].data(), bands[i].size());
+        raw.finish();
+        DeflatedBand band = i == 1 ? deflateSmallBand(raw) : deflateBand(raw);
+        EXPECT_EQ(band.adler, adler32(1, bands[i].data(), static_cast<uInt>(bands[i].size())));
+        if (i == 1) {
+            EXPECT_LT(band.bytes.size(), deflateBand(raw).bytes.size());
+        }
+        stream.insert(stream.end(), band.bytes.begin(), band.bytes.end());
+        adler = combineAdler(adler, band.adler, band.rawSize);
+        whole.insert(whole.end(), bands[i].begin(), bands[i].end());
+    }
+    finishZlibStream(adler, stream);
+    EXPECT_EQ(inflateStreaming(VectorView(stream), zlibWindowBits), whole);
+}
+
 TEST(ScanlineDeflater, AWrongChecksumIsNoticed) {
     auto raw = bandBytes({200, -4000, 200}, 9);
     std::vector<std::uint8_t> stream = joinBands({raw});
