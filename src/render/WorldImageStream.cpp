@@ -124,11 +124,20 @@ void WorldImageStream::pixelRowDone(std::size_t index) {
     changed.notify_all();
 }
 
+bool WorldImageStream::rowsPendingAbove(std::int64_t index) const {
+    // Rows are freed in order, though their bands may be encoded out of order: a row after
+    // the first one not yet freed counts even when its own pixels are done.
+    int pending = 0;
+    for (std::int64_t above = static_cast<std::int64_t>(rowsFreed); above < index; ++above)
+        if (rows[static_cast<std::size_t>(above)].expected > 0 && ++pending > 1) return true;
+    return false;
+}
+
 bool WorldImageStream::waitForRow(std::int32_t regionZ) {
     if (!writer.joinable()) return !stopped();
     std::int64_t index = static_cast<std::int64_t>(regionZ) - bounds.minZ;
     std::unique_lock lock(mutex);
-    while (index > static_cast<std::int64_t>(rowsFreed) + 1 && !writerDone) {
+    while (rowsPendingAbove(index) && !writerDone) {
         if (stopped()) return false;
         changed.wait_for(lock, stopPoll);
     }

@@ -7,7 +7,8 @@
 // bounds. The run hands over regions in row order (north to south): a writer thread
 // encodes the picture top down and waits, at each row of regions, until every region of
 // that row has been delivered; the row's results are freed once their pixels are encoded.
-// The run in turn waits before starting a row until all rows two above it are written.
+// The run in turn waits before starting a row until at most one row above it that has
+// regions is still to be written: rows without regions hold nothing and are passed over.
 //
 // The picture goes to a temporary file beside the output and replaces the output only when
 // the run keeps it, so an aborted or empty run leaves an existing picture untouched.
@@ -70,6 +71,8 @@ private:
     void produceRow(std::uint32_t row, ImageRow& pixels);
     // Waits until row `index` has all its regions; throws when the render was stopped.
     const Row& completeRow(std::size_t index);
+    // Whether more than one row above row `index` has regions and is not yet freed.
+    bool rowsPendingAbove(std::int64_t index) const;
     void pixelRowDone(std::size_t index);
     bool stopped() const { return closing || !running; }
 

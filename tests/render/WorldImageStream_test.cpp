@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -95,8 +96,9 @@ TEST(WorldImageStream, WritesThePictureComposedAfterTheRun) {
     }
 }
 
-// The run may start a row only when the rows two above it are written, and by then their
-// results are freed: memory holds about two rows of regions, whatever the world's size.
+// The run may start a row only when the rows with regions two above it are written, and by
+// then their results are freed: memory holds about two rows of regions, whatever the
+// world's size.
 TEST(WorldImageStream, FreesEachRowOnceItIsWritten) {
     TempFolder folder;
     auto settings = settingsFor(Whole, folder.path("world.png"), 2);
@@ -115,6 +117,32 @@ TEST(WorldImageStream, FreesEachRowOnceItIsWritten) {
     }
     EXPECT_EQ(stream.finish(true), WorldImageStream::Result::Written);
     EXPECT_TRUE(readPng(folder.path("world.png")).ok);
+}
+
+// Rows without regions hold nothing and do not hold the run back: a row far below the
+// last one with regions may start while that one still waits for a region.
+TEST(WorldImageStream, RowsWithoutRegionsAreNotWaitedFor) {
+    TempFolder folder;
+    auto settings = settingsFor(Whole, folder.path("world.png"), 2);
+    std::atomic<bool> running = true;
+    WorldImageStream stream(settings, {{0, 0}, {1, 0}, {0, 10}, {0, 11}}, running);
+    ASSERT_TRUE(stream.start());
+    ASSERT_TRUE(stream.waitForRow(0));
+    stream.deliver({0, 0}, regionResult(settings, {0, 0}));
+    ASSERT_TRUE(stream.waitForRow(10)); // row 0, not yet complete, is the only one pending above
+    std::atomic<bool> started = false;
+    std::thread next([&] { started = stream.waitForRow(11); }); // rows 0 and 10 pending above
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(started);
+    stream.deliver({1, 0}, regionResult(settings, {1, 0}));
+    next.join();
+    EXPECT_TRUE(started);
+    stream.deliver({0, 10}, regionResult(settings, {0, 10}));
+    stream.deliver({0, 11}, regionResult(settings, {0, 11}));
+    EXPECT_EQ(stream.finish(true), WorldImageStream::Result::Written);
+    DecodedPng png = readPng(folder.path("world.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.height, 12u * 512u);
 }
 
 // A stopped run, or one that keeps nothing, leaves an existing picture as it was and no
