@@ -18,6 +18,7 @@ namespace {
 // Zero runs shorter than this are left to the coder's search for repeats, which codes them
 // about as well.
 constexpr std::size_t shortestZeroRun = 512;
+
 std::uint32_t zeroRunAdler(std::size_t length) {
     return static_cast<std::uint32_t>((length % 65521) << 16 | 1u);
 }
