@@ -9,9 +9,9 @@
 // hundred with its height record in the following file, as real stores have. "measure"
 // prints, for 1 and 2 threads, chunks per second for reading and decompressing every
 // table and the log, and for a whole "image" render, and the ratios the render is judged
-// by, each figure the best of N runs (default 3). On a shared machine the wall-clock figures
-// follow the other load; the processor seconds the process used (all threads) are printed
-// beside them.
+// by, each figure the best of N runs (default 3, the measurements taking turns). On a
+// shared machine the wall-clock figures follow the other load; the processor seconds the
+// process used (all threads) are printed beside them.
 // benchmarks/bedrock_render_benchmark.sh also measures peak memory.
 
 #include "bedrock/Worker.h"
@@ -28,7 +28,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
 #include <atomic>
 #include <chrono>
@@ -36,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,17 +48,25 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 double processorSecondsSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
-// The best wall-clock and processor seconds of `runs` runs of `work`.
-template <typename Work> std::pair<double, double> bestOf(int runs, Work&& work) {
-    double wall = 1e30, processor = 1e30;
-    for (int repeat = 0; repeat < runs; ++repeat) {
-        auto start = Clock::now();
-        std::clock_t processorStart = std::clock();
-        work();
-        wall = std::min(wall, secondsSince(start));
-        processor = std::min(processor, processorSecondsSince(processorStart));
-    }
-    return {wall, processor};
+// Wall-clock and processor seconds of one run of `work`.
+struct Seconds {
+    double wall = 1e30;
+    double processor = 1e30;
+};
+
+// The best seconds of `runs` runs of each piece of work. The pieces take turns, run after
+// run, so that a machine that gets faster or slower meanwhile favours none of them.
+std::vector<Seconds> bestInTurn(int runs, const std::vector<std::function<void()>>& works) {
+    std::vector<Seconds> best(works.size());
+    for (int repeat = 0; repeat < runs; ++repeat)
+        for (std::size_t w = 0; w < works.size(); ++w) {
+            auto start = Clock::now();
+            std::clock_t processorStart = std::clock();
+            works[w]();
+            best[w].wall = std::min(best[w].wall, secondsSince(start));
+            best[w].processor = std::min(best[w].processor, processorSecondsSince(processorStart));
+        }
+    return best;
 }
 
 std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -177,14 +185,19 @@ int measure(const std::string& folder, const std::string& output, const std::str
     // Every generated chunk has four records.
     const double chunks = static_cast<double>(readEverything(folder, 1) / 4);
     const std::string picture = (fs::path(output) / "world.png").string();
+    std::vector<std::function<void()>> works;
+    for (int threads : {1, 2}) {
+        works.push_back([&folder, threads] { readEverything(folder, threads); });
+        works.push_back([&folder, &picture, &colors, threads] { renderWorld(folder, picture, colors, threads); });
+    }
+    const std::vector<Seconds> best = bestInTurn(runs, works);
     double read[3] = {}, render[3] = {}, readCpu[3] = {}, renderCpu[3] = {};
     for (int threads : {1, 2}) {
-        auto [wall, processor] = bestOf(runs, [&] { readEverything(folder, threads); });
-        read[threads] = chunks / wall;
-        readCpu[threads] = chunks / processor;
-        std::tie(wall, processor) = bestOf(runs, [&] { renderWorld(folder, picture, colors, threads); });
-        render[threads] = chunks / wall;
-        renderCpu[threads] = chunks / processor;
+        const Seconds* seconds = &best[static_cast<std::size_t>(threads - 1) * 2];
+        read[threads] = chunks / seconds[0].wall;
+        readCpu[threads] = chunks / seconds[0].processor;
+        render[threads] = chunks / seconds[1].wall;
+        renderCpu[threads] = chunks / seconds[1].processor;
     }
     std::printf("chunks: %.0f\n", chunks);
     std::printf("%-34s %10s %10s\n", "", "1 thread", "2 threads");

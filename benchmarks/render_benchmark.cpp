@@ -5,7 +5,7 @@
 //
 // WORLD is a world folder (its overworld region folder is used) or a region folder. For
 // each world it measures, each figure the best of N runs (default 3; the machine is shared,
-// so the best run is the one least disturbed by other load):
+// so the best run is the one least disturbed by other load; the measurements take turns):
 //   read          reading every region file whole
 //   zlib          reading and inflating every chunk record with zlib
 //   libdeflate    the same with libdeflate
@@ -192,13 +192,17 @@ Figure inChildProcess(const std::function<Figure()>& measure) {
     return figure;
 }
 
-Figure bestOf(int runs, const std::function<Figure()>& measure) {
-    Figure best;
-    for (int run = 0; run < runs; ++run) {
-        Figure figure = inChildProcess(measure);
-        if (run == 0 || (figure.seconds > 0 && figure.seconds < best.seconds)) best = figure;
-        best.peakKiB = std::max(best.peakKiB, figure.peakKiB);
-    }
+// The best of `runs` runs of each measurement. The measurements take turns, run after run,
+// so that a machine that gets faster or slower meanwhile favours none of them.
+std::vector<Figure> bestInTurn(int runs, const std::vector<std::function<Figure()>>& measures) {
+    std::vector<Figure> best(measures.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t m = 0; m < measures.size(); ++m) {
+            Figure figure = inChildProcess(measures[m]);
+            const long peak = std::max(best[m].peakKiB, figure.peakKiB);
+            if (run == 0 || (figure.seconds > 0 && figure.seconds < best[m].seconds)) best[m] = figure;
+            best[m].peakKiB = peak;
+        }
     return best;
 }
 
@@ -238,29 +242,38 @@ void benchmarkWorld(const fs::path& world, const std::string& output, const std:
     inChildProcess([&] { return inflateAll(files, Inflater::None, 2); });
     std::printf("%s: %zu region files\n", world.c_str(), files.size());
 
+    std::vector<std::function<Figure()>> inflates;
+    for (int threads : {1, 2})
+        for (Inflater inflater : {Inflater::None, Inflater::Zlib, Inflater::Libdeflate})
+            inflates.push_back([&files, inflater, threads] { return inflateAll(files, inflater, threads); });
+    const std::vector<Figure> inflated = bestInTurn(runs, inflates);
     double zlibRate[3] = {}, libdeflateRate[3] = {};
     for (int threads : {1, 2}) {
-        Figure read = bestOf(runs, [&] { return inflateAll(files, Inflater::None, threads); });
-        Figure zlib = bestOf(runs, [&] { return inflateAll(files, Inflater::Zlib, threads); });
-        Figure libdeflate = bestOf(runs, [&] { return inflateAll(files, Inflater::Libdeflate, threads); });
-        zlibRate[threads] = zlib.rate();
-        libdeflateRate[threads] = libdeflate.rate();
+        const Figure* figures = &inflated[static_cast<std::size_t>(threads - 1) * 3];
+        zlibRate[threads] = figures[1].rate();
+        libdeflateRate[threads] = figures[2].rate();
         std::printf(" %d thread(s)\n", threads);
-        printFigure("read only", read, 0, 0);
-        printFigure("zlib inflate-only", zlib, 0, 0);
-        printFigure("libdeflate inflate-only", libdeflate, 0, 0);
+        printFigure("read only", figures[0], 0, 0);
+        printFigure("zlib inflate-only", figures[1], 0, 0);
+        printFigure("libdeflate inflate-only", figures[2], 0, 0);
     }
     const RenderCase cases[] = {
         {"image, 1 thread", "image", "", 1}, {"image, 2 threads", "image", "", 2},
         {"opaque, 2 threads", "image", "opaque", 2}, {"color map, 2 threads", "image", "color", 2},
         {"map, 2 threads", "map", "", 2},
     };
-    double imageRate[3] = {};
-    std::printf(" renders (ratios against the inflate-only rates of the same thread count)\n");
+    fs::create_directories(output + "/map");
+    std::vector<std::function<Figure()>> renders;
     for (const auto& c : cases) {
         std::string target = output + (std::strcmp(c.imageType, "map") == 0 ? "/map" : "/benchmark.png");
-        fs::create_directories(output + "/map");
-        Figure figure = bestOf(runs, [&] { return render(regionFolder, target, colors, c); });
+        renders.push_back([&regionFolder, target, &colors, &c] { return render(regionFolder, target, colors, c); });
+    }
+    const std::vector<Figure> rendered = bestInTurn(runs, renders);
+    double imageRate[3] = {};
+    std::printf(" renders (ratios against the inflate-only rates of the same thread count)\n");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const RenderCase& c = cases[i];
+        const Figure& figure = rendered[i];
         printFigure(c.name, figure, zlibRate[c.threads], libdeflateRate[c.threads]);
         printStages(figure);
         if (std::strcmp(c.option, "") == 0 && std::strcmp(c.imageType, "image") == 0) imageRate[c.threads] = figure.rate();
