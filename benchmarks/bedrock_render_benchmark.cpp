@@ -48,7 +48,7 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 double processorSecondsSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
-// Wall-clock and processor seconds of one run of `work`.
+// Wall-clock and processor seconds: the least of the runs so far.
 struct Seconds {
     double wall = 1e30;
     double processor = 1e30;
