@@ -16,7 +16,7 @@
 #ifdef __GLIBC__
 namespace {
 
-constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t largePage = largePageSize;
 
 std::uintptr_t largePageAbove(std::uintptr_t address) { return (address + largePage - 1) & ~(largePage - 1); }
 

@@ -15,6 +15,9 @@
 
 void keepFreedMemoryForReuse();
 
+// The large pages the system backs advised memory with, where it has them.
+constexpr std::size_t largePageSize = std::size_t{2} << 20;
+
 // What one thread of a large render keeps on its heap: its share of the chunk results and
 // the buffers of the chunk it decodes, or the bands of a picture.
 constexpr std::size_t threadHeapReserve = std::size_t{32} << 20;

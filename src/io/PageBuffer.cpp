@@ -1,5 +1,6 @@
 #include "io/PageBuffer.h"
 
+#include "common/MemoryReuse.h"
 #include "io/PageBufferPool.h"
 #include "io/WholeFile.h"
 
@@ -14,16 +15,14 @@
 #ifdef CARTOLUX_PAGE_MAPPINGS
 namespace {
 
-constexpr std::size_t largePage = std::size_t{2} << 20;
-
 // Maps `size` bytes of populated pages: buffers of a large page or more in whole 2 MiB
 // pages, which the system zeroes and maps at a fraction of the cost of 512 small ones
 // (lengths in whole large pages also get an address aligned to them). `size` becomes what
 // was mapped. Where large pages are refused the small ones are populated instead.
 std::uint8_t* mapPopulatedPages(std::size_t& size) {
 #if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
-    if (size >= largePage) {
-        size = (size + largePage - 1) & ~(largePage - 1);
+    if (size >= largePageSize) {
+        size = (size + largePageSize - 1) & ~(largePageSize - 1);
         void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (pages == MAP_FAILED) throw std::bad_alloc();
         madvise(pages, size, MADV_HUGEPAGE);
