@@ -4,8 +4,8 @@
 
 #include <limits>
 
-RawDeflater::RawDeflater() {
-    ready = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, rawDeflateWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+RawDeflater::RawDeflater(int level) {
+    ready = deflateInit2(&stream, level, Z_DEFLATED, rawDeflateWindowBits, 8, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
 RawDeflater::~RawDeflater() {

@@ -1,8 +1,8 @@
 #pragma once
-// zlib's deflate at its default level, writing raw deflate blocks (RFC 1951) that end on a
-// byte boundary and are never the last, so that they join other such runs of blocks into
-// one stream. zlib searches for repeats at every distance: slower than a coder that knows
-// where a picture repeats itself, and worth it for small pictures.
+// zlib's deflate, writing raw deflate blocks (RFC 1951) that end on a byte boundary and are
+// never the last, so that they join other such runs of blocks into one stream. zlib
+// searches for repeats at every distance: slower than a coder that knows where a picture
+// repeats itself, and worth it for small pictures or where the smallest file counts.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,8 @@
 
 class RawDeflater {
 public:
-    RawDeflater();
+    // `level` as zlib's: 1 (fastest) to 9 (smallest), or Z_DEFAULT_COMPRESSION.
+    explicit RawDeflater(int level = Z_DEFAULT_COMPRESSION);
     ~RawDeflater();
     RawDeflater(const RawDeflater&) = delete;
     RawDeflater& operator=(const RawDeflater&) = delete;

@@ -54,7 +54,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case PerChunk: {
         std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));
         createFolder(folder);
-        result->imageFailed = !ImageWriter(16, 16).write(
+        result->imageFailed = !imageWriterFor(settings, 16, 16).write(
             joinPath(folder, chunkImageName(chunk.x(), chunk.z())), [&](std::uint32_t row, ImageRow& pixels) {
                 RGBA* line = pixels.all();
                 for (int x = 0; x < 16; ++x) line[x] = pixel(x, static_cast<int>(row));

@@ -89,8 +89,8 @@ void putHeader(OutputFile& output, std::uint32_t width, std::uint32_t height) {
 // Produces rows [first, first + count) as unfiltered scanlines and deflates them.
 class BandEncoder {
 public:
-    BandEncoder(std::uint32_t width, const ImageWriter::RowProducer& produceRow, bool smallPicture)
-        : produceRow(produceRow), row(width), scanlineBytes(std::size_t{width} * 4 + 1), smallPicture(smallPicture) {}
+    BandEncoder(std::uint32_t width, const ImageWriter::RowProducer& produceRow, BandCoding coding)
+        : produceRow(produceRow), row(width), scanlineBytes(std::size_t{width} * 4 + 1), coding(coding) {}
 
     DeflatedBand encode(std::uint32_t first, std::uint32_t count) {
         raw.reset(scanlineBytes * count, scanlineBytes);
@@ -104,7 +104,7 @@ public:
             row.clear();
         }
         raw.finish();
-        return smallPicture ? deflateSmallBand(raw) : deflateBand(raw);
+        return deflateBand(raw, coding);
     }
 
 private:
@@ -112,7 +112,7 @@ private:
     ImageRow row;
     BandBytes raw;
     std::size_t scanlineBytes;
-    bool smallPicture;
+    BandCoding coding;
 };
 
 // Hands out the bands of a picture to encoder threads that live as long as the picture, and
@@ -222,15 +222,20 @@ struct EncoderThreads {
     }
 };
 
+BandCoding bandCoding(const ImageWriter& image, std::uint64_t rawBytes) {
+    if (image.smallest) return BandCoding::Smallest;
+    return rawBytes <= largestSmallPicture ? BandCoding::Zlib : BandCoding::Pixels;
+}
+
 void putImageData(OutputFile& output, const ImageWriter& image, const ImageWriter::RowProducer& produceRow) {
     std::uint32_t width = image.width;
     std::uint32_t height = image.height;
     std::size_t scanlineBytes = std::size_t{width} * 4 + 1;
     BandLayout layout{height, static_cast<std::uint32_t>(std::clamp<std::size_t>(bandBytes / scanlineBytes, 1, 4096))};
-    const bool smallPicture = std::uint64_t{scanlineBytes} * height <= largestSmallPicture;
-    std::vector<BandEncoder> encoders(static_cast<std::size_t>(image.threads), BandEncoder(width, produceRow, smallPicture));
+    const BandCoding coding = bandCoding(image, std::uint64_t{scanlineBytes} * height);
+    std::vector<BandEncoder> encoders(static_cast<std::size_t>(image.threads), BandEncoder(width, produceRow, coding));
     BandQueue queue(layout.count(), encoders.size() * 2);
-    std::vector<std::uint8_t> header = zlibStreamHeader();
+    std::vector<std::uint8_t> header = zlibStreamHeader(coding);
     putChunk(output, "IDAT", header.data(), header.size());
     std::uint32_t adler = 1;
     {

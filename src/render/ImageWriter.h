@@ -35,6 +35,9 @@ public:
     std::uint32_t width;
     std::uint32_t height;
     int threads;
+    // Deflated by zlib at its best level: dense maps take about half the bytes, and several
+    // times as long to write.
+    bool smallest = false;
     // Called when the picture fails while other threads may still be inside the row
     // producer; it must make them return soon. Not needed for producers that never wait.
     std::function<void()> abandon;

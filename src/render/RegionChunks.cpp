@@ -56,7 +56,7 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
     case PerRegion: {
         SlotPixels slots(regionSlots);
         if (moveIntoSlots(chunks, slots) == 0) break;
-        ImageWriter writer(regionPixels, regionPixels);
+        ImageWriter writer = imageWriterFor(*settings, regionPixels, regionPixels);
         bool written = writer.write(joinPath(settings->output, regionImageName(regionX, regionZ)),
                                     [&slots](std::uint32_t row, ImageRow& pixels) {
                                         copySlotRow(slots, static_cast<int>(row / 16), static_cast<int>(row & 15),

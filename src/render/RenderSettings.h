@@ -6,6 +6,7 @@
 #include "common/Signal.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
+#include "render/ImageWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,16 @@ struct RenderSettings {
     int threads = 1;
     // Whether a pass reads the light of blocks ("night"); decoders may leave light out otherwise.
     bool readsLight = true;
+    // PNG files as small as zlib can make them ("smallest"), for several times the writing time.
+    bool smallestFiles = false;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
 };
+
+// A writer of the pictures these settings ask for, `width` x `height` pixels.
+inline ImageWriter imageWriterFor(const RenderSettings& settings, std::uint32_t width, std::uint32_t height,
+                                  int threads = 1) {
+    ImageWriter writer(width, height, threads);
+    writer.smallest = settings.smallestFiles;
+    return writer;
+}

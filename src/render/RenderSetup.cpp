@@ -22,6 +22,7 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     settings->colors.load(resolveColorFile(colorFile));
     if (settings->colors.colors().empty()) spdlog::warn("No colors found");
     settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
+    settings->smallestFiles = optionBool(options, "smallest", false);
     return settings;
 }
 

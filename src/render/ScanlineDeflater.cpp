@@ -18,6 +18,9 @@ namespace {
 // Zero runs shorter than this are left to the coder's search for repeats, which codes them
 // about as well.
 constexpr std::size_t shortestZeroRun = 512;
+// zlib is given every zero run that its window (32 KiB) and a longest match could reach
+// across: cutting its stream there would cost it repeats.
+constexpr std::size_t shortestZeroRunCutFromZlib = (std::size_t{32} << 10) + 258;
 
 std::uint32_t zeroRunAdler(std::size_t length) {
     return static_cast<std::uint32_t>((length % 65521) << 16 | 1u);
@@ -39,7 +42,7 @@ std::size_t zeroRunLength(const std::uint8_t* at, const std::uint8_t* end) {
 // Finds the zero runs of a band across its pieces and the unstored zeros between them.
 class ZeroRuns {
 public:
-    explicit ZeroRuns(const BandBytes& band) : band(band), pieces(band.pieces()) {}
+    ZeroRuns(const BandBytes& band, std::size_t shortest) : band(band), pieces(band.pieces()), shortest(shortest) {}
 
     // Length of the run of zero bytes at `at`.
     std::size_t length(std::size_t at) const {
@@ -59,7 +62,7 @@ public:
             std::size_t zero = nextCandidate(at);
             if (zero >= band.size()) break;
             std::size_t run = length(zero);
-            if (run >= shortestZeroRun) return zero;
+            if (run >= shortest) return zero;
             at = zero + run;
         }
         return band.size();
@@ -98,6 +101,7 @@ private:
 
     const BandBytes& band;
     const std::vector<Piece>& pieces;
+    std::size_t shortest; // the shortest run worth coding directly
 };
 
 // The band's bytes [from, to): straight from their piece, or gathered into `scratch` when
@@ -125,26 +129,54 @@ std::uint32_t continueAdler(std::uint32_t adler, const std::uint8_t* data, std::
 #endif
 }
 
+// Hands the band to `stretch` (data, size) and `zeros` (length) in order: the zero runs of
+// at least `shortestRun` bytes, and the stretches between them. Keeps the band's checksum.
+// False as soon as `stretch` returns false.
+template <typename Stretch, typename Zeros>
+bool walkBand(const BandBytes& raw, std::size_t shortestRun, DeflatedBand& band, Stretch&& stretch, Zeros&& zeros) {
+    std::vector<std::uint8_t> scratch;
+    ZeroRuns zeroRuns(raw, shortestRun);
+    for (std::size_t at = 0; at < raw.size();) {
+        std::size_t zeroStart = zeroRuns.nextLong(at);
+        if (zeroStart > at) {
+            const std::uint8_t* data = bandStretch(raw, at, zeroStart, scratch);
+            if (!stretch(data, zeroStart - at)) return false;
+            band.adler = continueAdler(band.adler, data, zeroStart - at);
+        }
+        if (zeroStart == raw.size()) break;
+        std::size_t run = zeroRuns.length(zeroStart);
+        zeros(run);
+        band.adler = combineAdler(band.adler, zeroRunAdler(run), run);
+        at = zeroStart + run;
+    }
+    return true;
+}
+
 // Codes the band's stretches and zero runs into `band`; the coder has written them all
 // when it goes.
 void codeBand(const BandBytes& raw, DeflatedBand& band) {
-    std::vector<std::uint8_t> scratch;
-    ZeroRuns zeroRuns(raw);
     PixelDeflater deflater(band.bytes, raw.rowLength());
-    for (std::size_t at = 0; at < raw.size();) {
-        std::size_t zeros = zeroRuns.nextLong(at);
-        if (zeros > at) {
-            const std::uint8_t* data = bandStretch(raw, at, zeros, scratch);
-            deflater.add(data, zeros - at);
-            band.adler = continueAdler(band.adler, data, zeros - at);
-        }
-        if (zeros == raw.size()) break;
-        std::size_t run = zeroRuns.length(zeros);
-        deflater.addZeros(run);
-        band.adler = combineAdler(band.adler, zeroRunAdler(run), run);
-        at = zeros + run;
-    }
+    walkBand(
+        raw, shortestZeroRun, band,
+        [&](const std::uint8_t* data, std::size_t size) {
+            deflater.add(data, size);
+            return true;
+        },
+        [&](std::size_t run) { deflater.addZeros(run); });
     deflater.finish();
+}
+
+// The same with zlib at `level` for the stretches; only zero runs too long for zlib to
+// look across are coded apart, by their length. False when zlib failed.
+bool codeBandWithZlib(const BandBytes& raw, int level, DeflatedBand& band) {
+    RawDeflater zlib(level);
+    return walkBand(
+        raw, shortestZeroRunCutFromZlib, band, [&](const std::uint8_t* data, std::size_t size) { return zlib.deflateAll(data, size, band.bytes); },
+        [&](std::size_t run) {
+            PixelDeflater zeros(band.bytes);
+            zeros.addZeros(run);
+            zeros.finish();
+        });
 }
 
 } // namespace
@@ -181,37 +213,40 @@ void BandBytes::finish() {
     if (end < total && total - end < shortestZeroRun) reach(total);
 }
 
-DeflatedBand deflateBand(const BandBytes& raw) {
+DeflatedBand deflateBand(const BandBytes& raw, BandCoding coding) {
     DeflatedBand band;
     band.rawSize = raw.size();
-    codeBand(raw, band);
+    if (coding == BandCoding::Pixels) {
+        codeBand(raw, band);
+        return band;
+    }
+    if (!codeBandWithZlib(raw, coding == BandCoding::Smallest ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION, band))
+        return deflateBand(raw);
+    if (coding == BandCoding::Smallest) {
+        // Now and then a band's repeats lie where the pixel coder looks and zlib's search
+        // gives up; the coder's own try costs little beside zlib's.
+        DeflatedBand pixels = deflateBand(raw);
+        if (pixels.bytes.size() < band.bytes.size()) return pixels;
+    }
     return band;
 }
 
-DeflatedBand deflateSmallBand(const BandBytes& raw) {
-    std::vector<std::uint8_t> scratch;
-    const std::uint8_t* data = bandStretch(raw, 0, raw.size(), scratch);
-    DeflatedBand band;
-    band.rawSize = raw.size();
-    if (!RawDeflater().deflateAll(data, raw.size(), band.bytes)) return deflateBand(raw);
-    band.adler = continueAdler(band.adler, data, raw.size());
-    return band;
-}
-
-DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size) {
+DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size, BandCoding coding) {
     BandBytes bytes;
     bytes.reset(size);
     bytes.put(0, raw, size);
     bytes.finish();
-    return deflateBand(bytes);
+    return deflateBand(bytes, coding);
 }
 
 std::uint32_t combineAdler(std::uint32_t first, std::uint32_t second, std::size_t secondSize) {
     return static_cast<std::uint32_t>(adler32_combine(first, second, static_cast<z_off_t>(secondSize)));
 }
 
-std::vector<std::uint8_t> zlibStreamHeader() {
-    // Deflate with a 32 KiB window, fastest compression; the pair is a multiple of 31.
+std::vector<std::uint8_t> zlibStreamHeader(BandCoding coding) {
+    // Deflate with a 32 KiB window, and the fastest or the best compression; each pair is a
+    // multiple of 31.
+    if (coding == BandCoding::Smallest) return {0x78, 0xDA};
     return {0x78, 0x01};
 }
 

@@ -7,8 +7,9 @@
 // finishZlibStream, form one valid stream. A band is coded by PixelDeflater: long runs of
 // zero bytes (wholly transparent stretches of a map, including the filter bytes between
 // them) are given by their length and never scanned, everything else is searched for
-// repeats. The bands of a small picture (a chunk's) may be deflated by zlib instead, whose
-// search for repeats at every distance halves such files and costs little there.
+// repeats. The stretches between the zero runs may be deflated by zlib instead, whose
+// search for repeats at every distance halves the files of small pictures (a chunk's) at
+// little cost there, and at its best level gives the smallest files of any picture.
 //
 // A band is given as `BandBytes`: its length and the stretches that may hold other bytes
 // than zero. Stretches of zeros between them are never stored, so the empty area of a wide
@@ -58,16 +59,20 @@ private:
     std::vector<std::uint8_t> bytes;
 };
 
-// Deflates the bytes as one band.
-DeflatedBand deflateBand(const BandBytes& raw);
-// The same with zlib's search for repeats at every distance (see RawDeflater.h); falls
-// back to deflateBand where zlib fails.
-DeflatedBand deflateSmallBand(const BandBytes& raw);
-// The same for a band held whole in memory.
-DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size);
+// Who searches the stretches between zero runs for repeats.
+enum class BandCoding {
+    Pixels,   // PixelDeflater: a few distances only, several times faster than zlib
+    Zlib,     // zlib at its default level (see RawDeflater.h)
+    Smallest, // zlib at its best level, or Pixels where that is smaller
+};
 
-// The two-byte zlib header for a stream of such bands.
-std::vector<std::uint8_t> zlibStreamHeader();
+// Deflates the bytes as one band. The zlib codings fall back to Pixels where zlib fails.
+DeflatedBand deflateBand(const BandBytes& raw, BandCoding coding = BandCoding::Pixels);
+// The same for a band held whole in memory.
+DeflatedBand deflateBand(const std::uint8_t* raw, std::size_t size, BandCoding coding = BandCoding::Pixels);
+
+// The two-byte zlib header for a stream of such bands; it names the compression level.
+std::vector<std::uint8_t> zlibStreamHeader(BandCoding coding = BandCoding::Pixels);
 // Appends the final empty block and the Adler-32 of all bands to `out`.
 void finishZlibStream(std::uint32_t adler, std::vector<std::uint8_t>& out);
 // The Adler-32 of `first` followed by `second`, which has `secondSize` bytes.

@@ -65,7 +65,7 @@ bool WorldImageStream::start() {
 }
 
 void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
-    ImageWriter image(width, height, settings->threads);
+    ImageWriter image = imageWriterFor(*settings, width, height, settings->threads);
     // A picture that fails stops the run: it is what the run is for.
     image.abandon = [this] {
         closing = true;

@@ -65,6 +65,7 @@ WorldRender::ImageResult WorldRender::renderImage() {
                           settings->progress);
         }
     };
-    ImageWriter writer(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), settings->threads);
+    ImageWriter writer = imageWriterFor(*settings, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                                         settings->threads);
     return writer.write(settings->output, produceRow) ? ImageResult::Written : ImageResult::Failed;
 }

@@ -74,8 +74,10 @@ TEST(MapPixels, TestWorldsKeepTheirPixels) {
         {"demo-gray", demo, "gray", 2, 0x36a802aaded0f840ull},
         {"demo-night", demo, "night", 2, 0x4e97b5e7759d3f5full},
         {"demo-cave", demo, "cave", 2, 0xac3e4ec1cf266cb0ull},
+        {"demo-smallest", demo, "smallest", 2, 0xf8d497df064c3494ull},
         {"java-1.8", testData + "/region/1.8", "", 2, 0xe92b99b9fde75c4full},
         {"java-1.8-night", testData + "/region/1.8", "night", 2, 0x255a2d70b997fa39ull},
+        {"java-1.8-smallest", testData + "/region/1.8", "smallest", 1, 0xe92b99b9fde75c4full},
     };
     TempFolder folder;
     for (const auto& c : cases) {

@@ -126,6 +126,12 @@ grep -q "\[info\] Total: " log.txt || { echo "FAIL: no total in log.txt"; failur
 [ -s world.png ] || { echo "FAIL: world.png not written"; failures=$((failures + 1)); }
 [ ! -s err.txt ] || { echo "FAIL: progress bars drawn although standard error is no terminal"; failures=$((failures + 1)); }
 
+# The smallest files: the same map in fewer bytes.
+expect 0 out "^Total: "                      -- "$bin" --smallest "$demo" smallest.png
+[ "$(stat -c %s smallest.png)" -lt "$(stat -c %s world.png)" ] ||
+    { echo "FAIL: --smallest did not make the picture smaller"; failures=$((failures + 1)); }
+expect 2 err "takes no value"                -- "$bin" --smallest=9 "$demo" a.png
+
 # Quiet prints nothing; the region layout fills a folder.
 "$bin" -q -t map "$demo" regions >out.txt 2>err.txt || { echo "FAIL: quiet region render"; failures=$((failures + 1)); }
 [ ! -s out.txt ] || { echo "FAIL: --quiet printed"; failures=$((failures + 1)); }

@@ -137,6 +137,41 @@ TEST(ImageWriter, ThreadsWriteTheSamePixels) {
     }
 }
 
+TEST(ImageWriter, TheSmallestFilesHoldTheSamePixelsInFewerBytes) {
+    // Islands of three colours in turn, shifted a pixel per row: they repeat twelve bytes
+    // back, a distance only zlib's search looks at. Wide enough for several bands of rows.
+    const std::uint32_t width = 2500, height = 900;
+    const RGBA colors[] = {{200, 30, 30, 255}, {30, 200, 30, 255}, {30, 30, 200, 128}};
+    auto pixelAt = [&](std::uint32_t x, std::uint32_t y) {
+        bool island = (x / 300 + y / 200) % 2 == 0;
+        return island ? colors[(x + y) % 3] : RGBA{};
+    };
+    TempFolder folder;
+    for (int threads : {1, 2}) {
+        std::uintmax_t sizes[2] = {};
+        for (bool smallest : {false, true}) {
+            SCOPED_TRACE(testing::Message() << threads << " thread(s), smallest " << smallest);
+            std::string path = folder.path(std::to_string(threads) + (smallest ? "-smallest.png" : ".png"));
+            ImageWriter writer(width, height, threads);
+            writer.smallest = smallest;
+            ASSERT_TRUE(writer.write(path, [&](std::uint32_t row, ImageRow& pixels) {
+                RGBA* line = pixels.all();
+                for (std::uint32_t x = 0; x < width; ++x) line[x] = pixelAt(x, row);
+            }));
+            DecodedPng png = readPng(path);
+            ASSERT_TRUE(png.ok);
+            ASSERT_EQ(png.width, width);
+            ASSERT_EQ(png.height, height);
+            std::size_t wrong = 0;
+            for (std::uint32_t y = 0; y < height; ++y)
+                for (std::uint32_t x = 0; x < width; ++x) wrong += png.at(x, y) != pixelAt(x, y);
+            EXPECT_EQ(wrong, 0u);
+            sizes[smallest] = std::filesystem::file_size(path);
+        }
+        EXPECT_LT(sizes[1] * 2, sizes[0]);
+    }
+}
+
 TEST(ImageWriter, AProducerThatThrowsOnAnotherThreadFailsTheWrite) {
     TempFolder folder;
     std::string path = folder.path("broken.png");

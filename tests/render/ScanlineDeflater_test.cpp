@@ -23,11 +23,12 @@ std::vector<std::uint8_t> bandBytes(const std::vector<int>& parts, unsigned seed
 }
 
 // The bands framed as one zlib stream, as the PNG writer joins them.
-std::vector<std::uint8_t> joinBands(const std::vector<std::vector<std::uint8_t>>& bands) {
-    std::vector<std::uint8_t> stream = zlibStreamHeader();
+std::vector<std::uint8_t> joinBands(const std::vector<std::vector<std::uint8_t>>& bands,
+                                    BandCoding coding = BandCoding::Pixels) {
+    std::vector<std::uint8_t> stream = zlibStreamHeader(coding);
     std::uint32_t adler = 1;
     for (const auto& raw : bands) {
-        DeflatedBand band = deflateBand(raw.data(), raw.size());
+        DeflatedBand band = deflateBand(raw.data(), raw.size(), coding);
         EXPECT_EQ(band.rawSize, raw.size());
         EXPECT_EQ(band.adler, adler32(1, raw.data(), static_cast<uInt>(raw.size())));
         stream.insert(stream.end(), band.bytes.begin(), band.bytes.end());
@@ -54,6 +55,7 @@ TEST(ScanlineDeflater, JoinedBandsInflateToTheOriginalBytes) {
         {"many bands", {{10}, {-700}, {2000, -2000}, {1}, {-513, 9}}},
         {"short zero runs left to zlib", {{50, -511, 50, -3, 50}}},
         {"zero runs of 7 to 17 bytes off the 8-byte grid", {{3, -15, 5, -16, 6, -17, 7, -8, 1, -7, 2, -600, 1}}},
+        {"zero runs around zlib's reach (32 KiB and a longest match)", {{300, -33025, 300, -33026, 300, -33027, 300}}},
     };
     unsigned seed = 1;
     for (const auto& c : cases) {
@@ -64,9 +66,12 @@ TEST(ScanlineDeflater, JoinedBandsInflateToTheOriginalBytes) {
             bands.push_back(bandBytes(parts, seed++));
             whole.insert(whole.end(), bands.back().begin(), bands.back().end());
         }
-        std::vector<std::uint8_t> stream = joinBands(bands);
-        EXPECT_EQ(inflateStreaming(VectorView(stream), zlibWindowBits), whole);
-        EXPECT_EQ(inflateBytes(VectorView(stream), zlibWindowBits), whole);
+        for (BandCoding coding : {BandCoding::Pixels, BandCoding::Zlib, BandCoding::Smallest}) {
+            SCOPED_TRACE(static_cast<int>(coding));
+            std::vector<std::uint8_t> stream = joinBands(bands, coding);
+            EXPECT_EQ(inflateStreaming(VectorView(stream), zlibWindowBits), whole);
+            EXPECT_EQ(inflateBytes(VectorView(stream), zlibWindowBits), whole);
+        }
     }
 }
 
@@ -89,7 +94,7 @@ TEST(ScanlineDeflater, SmallBandsCodedByZlibJoinTheOthers) {
         raw.reset(bands[i].size());
         raw.put(0, bands[i].data(), bands[i].size());
         raw.finish();
-        DeflatedBand band = i == 1 ? deflateSmallBand(raw) : deflateBand(raw);
+        DeflatedBand band = deflateBand(raw, i == 1 ? BandCoding::Zlib : BandCoding::Pixels);
         EXPECT_EQ(band.adler, adler32(1, bands[i].data(), static_cast<uInt>(bands[i].size())));
         if (i == 1) {
             EXPECT_LT(band.bytes.size(), deflateBand(raw).bytes.size());
