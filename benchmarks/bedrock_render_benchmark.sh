@@ -4,7 +4,10 @@
 # 1 and 2 threads (bedrock_render_benchmark), and the peak memory of cartolux-render for
 # the same chunks in 12, 24 and 48 tables, which must not grow with the number of tables.
 # Usage: bash benchmarks/bedrock_render_benchmark.sh [BUILD_DIR]   (default: build)
-#        CARTOLUX_BENCHMARK_RUNS=N sets the number of runs each figure is the best of.
+#        CARTOLUX_BENCHMARK_RUNS=N sets the number of runs each figure is the best of
+#        (default 10: a run of the four measurements takes about a second, and on a machine
+#        whose speed drifts from run to run the best of three still moves the thread ratio
+#        by a fifth either way).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$(realpath "${1:-build}")/bin"
@@ -15,7 +18,7 @@ for tables in 12 24 48; do
 done
 mkdir -p "$root/output"
 "$bin/bedrock_render_benchmark" measure "$root/world-24/db" "$root/output" "$bin/blockcolor.conf" \
-    --runs "${CARTOLUX_BENCHMARK_RUNS:-3}"
+    --runs "${CARTOLUX_BENCHMARK_RUNS:-10}"
 for tables in 12 24 48; do
     (cd "$root/output" && /usr/bin/time -f "%M" -o "$root/output/memory-$tables.txt" \
         "$bin/cartolux-render" -q -j 2 "$root/world-$tables" "$root/output/world-$tables.png")
