@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -20,6 +21,25 @@ std::string logText(const LogCapture& log) {
 RGBA patternAt(std::uint32_t x, std::uint32_t y) {
     return {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11), static_cast<std::uint8_t>(x ^ y),
             static_cast<std::uint8_t>(255 - x)};
+}
+
+using PixelFunction = std::function<RGBA(std::uint32_t x, std::uint32_t y)>;
+
+// Writes the picture of `pixelAt` to `path` with `writer`, reads it back and expects every
+// pixel as it was given.
+void expectWrittenAsGiven(const ImageWriter& writer, const std::string& path, const PixelFunction& pixelAt) {
+    ASSERT_TRUE(writer.write(path, [&](std::uint32_t row, ImageRow& pixels) {
+        RGBA* line = pixels.all();
+        for (std::uint32_t x = 0; x < writer.width; ++x) line[x] = pixelAt(x, row);
+    }));
+    DecodedPng png = readPng(path);
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, writer.width);
+    ASSERT_EQ(png.height, writer.height);
+    std::size_t wrong = 0;
+    for (std::uint32_t y = 0; y < writer.height; ++y)
+        for (std::uint32_t x = 0; x < writer.width; ++x) wrong += png.at(x, y) != pixelAt(x, y);
+    EXPECT_EQ(wrong, 0u);
 }
 } // namespace
 
@@ -121,19 +141,8 @@ TEST(ImageWriter, ThreadsWriteTheSamePixels) {
     TempFolder folder;
     for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
-        std::string path = folder.path("threads" + std::to_string(threads) + ".png");
-        ASSERT_TRUE(ImageWriter(width, height, threads).write(path, [&](std::uint32_t row, ImageRow& pixels) {
-            RGBA* line = pixels.all();
-            for (std::uint32_t x = 0; x < width; ++x) line[x] = pixelAt(x, row);
-        }));
-        DecodedPng png = readPng(path);
-        ASSERT_TRUE(png.ok);
-        ASSERT_EQ(png.width, width);
-        ASSERT_EQ(png.height, height);
-        std::size_t wrong = 0;
-        for (std::uint32_t y = 0; y < height; ++y)
-            for (std::uint32_t x = 0; x < width; ++x) wrong += png.at(x, y) != pixelAt(x, y);
-        EXPECT_EQ(wrong, 0u);
+        expectWrittenAsGiven(ImageWriter(width, height, threads),
+                             folder.path("threads" + std::to_string(threads) + ".png"), pixelAt);
     }
 }
 
@@ -154,18 +163,7 @@ TEST(ImageWriter, TheSmallestFilesHoldTheSamePixelsInFewerBytes) {
             std::string path = folder.path(std::to_string(threads) + (smallest ? "-smallest.png" : ".png"));
             ImageWriter writer(width, height, threads);
             writer.smallest = smallest;
-            ASSERT_TRUE(writer.write(path, [&](std::uint32_t row, ImageRow& pixels) {
-                RGBA* line = pixels.all();
-                for (std::uint32_t x = 0; x < width; ++x) line[x] = pixelAt(x, row);
-            }));
-            DecodedPng png = readPng(path);
-            ASSERT_TRUE(png.ok);
-            ASSERT_EQ(png.width, width);
-            ASSERT_EQ(png.height, height);
-            std::size_t wrong = 0;
-            for (std::uint32_t y = 0; y < height; ++y)
-                for (std::uint32_t x = 0; x < width; ++x) wrong += png.at(x, y) != pixelAt(x, y);
-            EXPECT_EQ(wrong, 0u);
+            expectWrittenAsGiven(writer, path, pixelAt);
             sizes[smallest] = std::filesystem::file_size(path);
         }
         EXPECT_LT(sizes[1] * 2, sizes[0]);
