@@ -171,7 +171,8 @@ void codeBand(const BandBytes& raw, DeflatedBand& band) {
 bool codeBandWithZlib(const BandBytes& raw, int level, DeflatedBand& band) {
     RawDeflater zlib(level);
     return walkBand(
-        raw, shortestZeroRunCutFromZlib, band, [&](const std::uint8_t* data, std::size_t size) { return zlib.deflateAll(data, size, band.bytes); },
+        raw, shortestZeroRunCutFromZlib, band,
+        [&](const std::uint8_t* data, std::size_t size) { return zlib.deflateAll(data, size, band.bytes); },
         [&](std::size_t run) {
             PixelDeflater zeros(band.bytes);
             zeros.addZeros(run);
