@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <latch>
 #include <limits>
 #include <map>
@@ -32,9 +31,8 @@ namespace {
 constexpr int loadPriority = 1;
 constexpr int firstMergePriority = 0;
 constexpr int regionPriority = 1;
-constexpr int freeingPriority = std::numeric_limits<int>::min();
 // The mixed chunks are noted while the last merges run, on threads no merge needs.
-constexpr int notingPriority = freeingPriority + 1;
+constexpr int notingPriority = std::numeric_limits<int>::min();
 
 using WorldFuture = std::future<std::shared_ptr<World>>;
 
@@ -59,21 +57,22 @@ std::shared_ptr<World> takeWorld(WorldFuture& future, Statistics& stats) {
     }
 }
 
+using RegionGroups = std::vector<std::pair<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>>>;
+
 // The lonely filter and the grouping: every rendered chunk with a neighbour, by region.
-// The results move out of the world. Its map is walked once, as its nodes lie scattered
-// over the heap; the list they move to does not.
-std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash>
-groupIntoRegions(World& world) {
+// The results move out of the world.
+RegionGroups groupIntoRegions(World& world) {
     LonelyFilter filter;
-    std::vector<std::pair<glm::ivec2, std::shared_ptr<ChunkRenderData>>> drawn;
-    drawn.reserve(world.renderedChunks.size());
-    for (auto& [position, result] : world.renderedChunks) {
-        filter.add(position);
-        if (result) drawn.emplace_back(position, std::move(result));
-    }
-    std::unordered_map<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>, CoordinateHash> groups;
-    for (auto& [position, result] : drawn)
-        if (!filter.isLonely(position)) groups[glm::ivec2(position.x >> 5, position.y >> 5)].push_back(std::move(result));
+    world.renderedChunks.forEachRegion([&](glm::ivec2 region, const RenderedChunks::Presence& present, auto&) {
+        filter.addRegion(region, present);
+    });
+    RegionGroups groups;
+    world.renderedChunks.forEachRegion([&](glm::ivec2 region, const RenderedChunks::Presence&, auto& entries) {
+        std::vector<std::shared_ptr<ChunkRenderData>> drawn;
+        for (RenderedChunks::Entry& entry : entries)
+            if (entry.result && !filter.isLonely(entry.position)) drawn.push_back(std::move(entry.result));
+        if (!drawn.empty()) groups.emplace_back(region, std::move(drawn));
+    });
     return groups;
 }
 
@@ -399,7 +398,7 @@ Worker::MixedNotes Worker::noteMixedChunks(LevelDirectory& directory, const Posi
 
 void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, const MixedNotes& notes) {
     if (!notes.chunks) return;
-    for (glm::ivec2 position : notes.chunks->chunks) world.renderedChunks.erase(position);
+    world.renderedChunks.erase(notes.chunks->chunks);
     auto index = std::make_shared<RecordIndex>();
     for (LevelDB::SourceId source = 0; source < notes.noted.size(); ++source) index->add(notes.noted[source], source);
     World redrawn = notes.budget->exhausted()
@@ -407,7 +406,8 @@ void Worker::redrawMixedChunks(LevelDirectory& directory, World& world, const Mi
                         : decodeNotedRecords(directory, notes.noted, *index, world.dimension);
     renderLoaded(redrawn);
     reportFailures(redrawn, {});
-    for (auto& [position, result] : redrawn.renderedChunks) world.renderedChunks[position] = std::move(result);
+    // The redrawn chunks are mixed ones, whose results were just erased.
+    world.renderedChunks.absorb(redrawn.renderedChunks);
 }
 
 std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
@@ -520,11 +520,8 @@ void Worker::reportFailures(const World& world, const PositionSet& skipped) {
 // holds no more than about two rows of region results at a time (WorldImageStream.h).
 void Worker::renderRegions(World& world) {
     settings->progress.connect([this](int value) { secondAdvance.emit(value); });
-    std::vector<std::pair<glm::ivec2, std::vector<std::shared_ptr<ChunkRenderData>>>> regions;
-    stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
-        auto groups = groupIntoRegions(world);
-        regions.assign(std::make_move_iterator(groups.begin()), std::make_move_iterator(groups.end()));
-    }));
+    RegionGroups regions;
+    stats.addTime(Statistics::Timer::Lonely, timeIt([&] { regions = groupIntoRegions(world); }));
     std::sort(regions.begin(), regions.end(),
               [](const auto& a, const auto& b) { return std::pair{a.first.y, a.first.x} < std::pair{b.first.y, b.first.x}; });
     std::size_t grouped = 0;
@@ -537,8 +534,6 @@ void Worker::renderRegions(World& world) {
     chunksDrawn = static_cast<int>(grouped);
     secondCount = static_cast<int>(world.renderedChunks.size());
     secondTotal.emit(secondCount);
-    // The emptied map is freed by a pool thread with nothing better to do.
-    pool.post(freeingPriority, [emptied = std::make_shared<World::RenderedChunks>(std::move(world.renderedChunks))] {});
     world.renderedChunks.clear();
 
     WorldImageStream image(settings, coordinates, *running);

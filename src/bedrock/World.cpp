@@ -48,7 +48,7 @@ bool World::decodeHeightRecord(const ChunkKey& key, VectorView value) {
 }
 
 World::Chunks::iterator World::renderAndDrop(Chunks::iterator at, const ChunkRenderer& render) {
-    if (!renderedChunks.contains(at->first)) renderedChunks.emplace(at->first, render(at->second));
+    if (!renderedChunks.contains(at->first)) renderedChunks.add(at->first, render(at->second));
     heightSources.erase(at->first);
     return chunks.erase(at);
 }
@@ -60,27 +60,6 @@ void World::renderChunk(glm::ivec2 position, const ChunkRenderer& render) {
 void World::renderChunks(const ChunkRenderer& render, const PositionSet& keep) {
     for (auto at = chunks.begin(); at != chunks.end();)
         at = keep.contains(at->first) ? std::next(at) : renderAndDrop(at, render);
-}
-
-// The results of one world move into the other's map node by node, the smaller into the
-// larger; only positions held by both (chunks drawn from several files) are composited.
-void World::mergeResults(RenderedChunks& theirs) {
-    const bool swapped = theirs.size() > renderedChunks.size();
-    if (swapped) renderedChunks.swap(theirs);
-    renderedChunks.merge(theirs);
-    // What is left names positions held by both; `theirs` is drawn over ours.
-    for (auto& [position, left] : theirs) {
-        std::shared_ptr<ChunkRenderData>& kept = renderedChunks[position];
-        std::shared_ptr<ChunkRenderData> under = swapped ? std::move(left) : kept;
-        std::shared_ptr<ChunkRenderData> over = swapped ? kept : std::move(left);
-        if (under && over) {
-            mergeChunkResult(*under, *over);
-            kept = std::move(under);
-        } else {
-            kept = over ? std::move(over) : std::move(under);
-        }
-    }
-    theirs.clear();
 }
 
 void World::merge(World& other) {
@@ -100,7 +79,7 @@ void World::merge(World& other) {
         if (ours > theirs) mine->second.setHeightMap(kept);
         else ours = theirs;
     }
-    mergeResults(other.renderedChunks);
+    renderedChunks.absorb(other.renderedChunks);
     failures.insert(failures.end(), std::make_move_iterator(other.failures.begin()),
                     std::make_move_iterator(other.failures.end()));
     other.chunks.clear();

@@ -8,6 +8,7 @@
 // chunks whose records are spread over several files.
 
 #include "bedrock/BlockVariants.h"
+#include "bedrock/RenderedChunks.h"
 #include "bedrock/SubChunkDecoder.h"
 #include "chunk/Chunk.h"
 #include "common/VectorView.h"
@@ -73,14 +74,12 @@ public:
     using Chunks = std::unordered_map<glm::ivec2, Chunk, CoordinateHash>;
     Chunks chunks;
     std::unordered_map<glm::ivec2, HeightSource, CoordinateHash> heightSources;
-    using RenderedChunks = std::unordered_map<glm::ivec2, std::shared_ptr<ChunkRenderData>, CoordinateHash>;
     RenderedChunks renderedChunks;
     std::vector<RecordFailure> failures;
 
 private:
     // Renders the chunk unless its position has a result, and drops its decoded form.
     Chunks::iterator renderAndDrop(Chunks::iterator at, const ChunkRenderer& render);
-    void mergeResults(RenderedChunks& theirs);
 };
 
 } // namespace bedrock

@@ -31,6 +31,10 @@ public:
 
     // Records a chunk position.
     void add(glm::ivec2 coordinate);
+    // Records the chunks of a region at once, one bit per chunk: (z & 31) * 32 + (x & 31).
+    void addRegion(glm::ivec2 regionCoordinate, const std::bitset<1024>& present) {
+        chunks[regionCoordinate] |= present;
+    }
     // Whether the chunk was not added or none of its four direct neighbours was.
     bool isLonely(glm::ivec2 coordinate) const;
 

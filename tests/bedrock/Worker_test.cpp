@@ -403,7 +403,7 @@ TEST_F(BedrockWorker, TheNewerFilesWorldAbsorbsTheOlder) {
     for (bool newerFirst : {true, false}) {
         auto newer = std::make_shared<bedrock::World>("000010.ldb", 0);
         auto older = std::make_shared<bedrock::World>("000007.ldb", 0);
-        older->renderedChunks[glm::ivec2(1, 1)] = std::make_shared<ChunkRenderData>();
+        older->renderedChunks.add(glm::ivec2(1, 1), std::make_shared<ChunkRenderData>());
         std::promise<std::shared_ptr<bedrock::World>> first, second;
         first.set_value(newerFirst ? newer : older);
         second.set_value(newerFirst ? older : newer);

@@ -166,22 +166,22 @@ TEST(World, MergeDrawsTheOtherResultOnTop) {
     };
     for (int targetExtra : {0, 4}) {
         World target("000010.ldb", 0), other("000007.ldb", 0);
-        target.renderedChunks[glm::ivec2(0, 0)] = result({10, 20, 30, 255});
-        target.renderedChunks[glm::ivec2(1, 0)] = result({10, 20, 30, 255});
-        target.renderedChunks[glm::ivec2(3, 0)] = nullptr;
-        target.renderedChunks[glm::ivec2(4, 0)] = result({4, 4, 4, 255});
-        for (int i = 0; i < targetExtra; ++i) target.renderedChunks[glm::ivec2(10 + i, 0)] = result({9, 9, 9, 255});
-        other.renderedChunks[glm::ivec2(0, 0)] = result({200, 0, 0, 255});
-        other.renderedChunks[glm::ivec2(1, 0)] = result({200, 0, 0, 0});
-        other.renderedChunks[glm::ivec2(2, 0)] = result({1, 2, 3, 255});
-        other.renderedChunks[glm::ivec2(3, 0)] = result({3, 3, 3, 255});
-        other.renderedChunks[glm::ivec2(4, 0)] = nullptr;
+        target.renderedChunks.add(glm::ivec2(0, 0), result({10, 20, 30, 255}));
+        target.renderedChunks.add(glm::ivec2(1, 0), result({10, 20, 30, 255}));
+        target.renderedChunks.add(glm::ivec2(3, 0), nullptr);
+        target.renderedChunks.add(glm::ivec2(4, 0), result({4, 4, 4, 255}));
+        for (int i = 0; i < targetExtra; ++i) target.renderedChunks.add(glm::ivec2(10 + i, 0), result({9, 9, 9, 255}));
+        other.renderedChunks.add(glm::ivec2(0, 0), result({200, 0, 0, 255}));
+        other.renderedChunks.add(glm::ivec2(1, 0), result({200, 0, 0, 0}));
+        other.renderedChunks.add(glm::ivec2(2, 0), result({1, 2, 3, 255}));
+        other.renderedChunks.add(glm::ivec2(3, 0), result({3, 3, 3, 255}));
+        other.renderedChunks.add(glm::ivec2(4, 0), nullptr);
         target.merge(other);
-        EXPECT_EQ(target.renderedChunks.at(glm::ivec2(0, 0))->pixels[0], (RGBA{200, 0, 0, 255})) << targetExtra;
-        EXPECT_EQ(target.renderedChunks.at(glm::ivec2(1, 0))->pixels[0], (RGBA{10, 20, 30, 255})) << targetExtra;
-        EXPECT_EQ(target.renderedChunks.at(glm::ivec2(2, 0))->pixels[0], (RGBA{1, 2, 3, 255})) << targetExtra;
-        EXPECT_EQ(target.renderedChunks.at(glm::ivec2(3, 0))->pixels[0], (RGBA{3, 3, 3, 255})) << targetExtra;
-        EXPECT_EQ(target.renderedChunks.at(glm::ivec2(4, 0))->pixels[0], (RGBA{4, 4, 4, 255})) << targetExtra;
+        EXPECT_EQ(target.renderedChunks.find(glm::ivec2(0, 0))->pixels[0], (RGBA{200, 0, 0, 255})) << targetExtra;
+        EXPECT_EQ(target.renderedChunks.find(glm::ivec2(1, 0))->pixels[0], (RGBA{10, 20, 30, 255})) << targetExtra;
+        EXPECT_EQ(target.renderedChunks.find(glm::ivec2(2, 0))->pixels[0], (RGBA{1, 2, 3, 255})) << targetExtra;
+        EXPECT_EQ(target.renderedChunks.find(glm::ivec2(3, 0))->pixels[0], (RGBA{3, 3, 3, 255})) << targetExtra;
+        EXPECT_EQ(target.renderedChunks.find(glm::ivec2(4, 0))->pixels[0], (RGBA{4, 4, 4, 255})) << targetExtra;
         EXPECT_EQ(target.renderedChunks.size(), 5u + targetExtra);
         EXPECT_TRUE(other.renderedChunks.empty());
     }
