@@ -39,16 +39,18 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     auto result = std::make_shared<ChunkRenderData>();
     std::int32_t type = settings.imageType;
     if (type == TinyRegion) return result;
+    // Needed only while drawing: the result does not keep it.
+    std::vector<RGBA> paletteColors;
     if (type != TinyChunk) {
-        result->paletteColors = paletteColorsOf(settings, chunk);
-        if (result->paletteColors.empty()) return result;
+        paletteColors = paletteColorsOf(settings, chunk);
+        if (paletteColors.empty()) return result;
     }
     result->x = chunk.x();
     result->z = chunk.z();
 
     OverCache overCache;
     auto pixel = [&](int x, int z) {
-        return renderColumn(pipeline, chunk, result->paletteColors, x, z, &overCache);
+        return renderColumn(pipeline, chunk, paletteColors, x, z, &overCache);
     };
     switch (type) {
     case PerChunk: {
@@ -68,7 +70,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case Whole:
     case WholeDirect:
         result->pixels.resize(256);
-        renderColumns(pipeline, chunk, result->paletteColors, &overCache, result->pixels.data());
+        renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
         break;
     case TinyChunk:
         result->pixels.assign(1, opaqueRed);

@@ -1,7 +1,7 @@
 #pragma once
-// The result of rendering one chunk: its position, the colours of its palette and its
-// pixels (256 for the layouts built from chunk pixel blocks, one for TinyChunk, none for
-// PerChunk, TinyRegion or a chunk without a usable palette).
+// The result of rendering one chunk: its position and its pixels (256 for the layouts
+// built from chunk pixel blocks, one for TinyChunk, none for PerChunk, TinyRegion or a
+// chunk without a usable palette).
 
 #include "render/RGBA.h"
 
@@ -11,7 +11,6 @@
 struct ChunkRenderData {
     std::int32_t x = 0;
     std::int32_t z = 0;
-    std::vector<RGBA> paletteColors;
     std::vector<RGBA> pixels;
     // PerChunk only: the chunk's own PNG could not be written.
     bool imageFailed = false;
