@@ -39,8 +39,7 @@ void RenderedChunks::add(glm::ivec2 position, Result result) {
 
 void RenderedChunks::absorb(RenderedChunks& other) {
     for (auto& [coordinate, theirs] : other.regions) {
-        auto [at, created] = regions.try_emplace(coordinate);
-        Region& ours = at->second;
+        Region& ours = regions[coordinate];
         positionCount += (theirs.present & ~ours.present).count();
         const bool shared = (theirs.present & ours.present).any();
         ours.settled = ours.settled && theirs.settled && !shared;
