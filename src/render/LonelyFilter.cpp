@@ -1,5 +1,8 @@
 #include "render/LonelyFilter.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 glm::ivec2 regionOf(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
@@ -14,8 +17,19 @@ bool LonelyFilter::has(glm::ivec2 coordinate) const {
     return region != chunks.end() && region->second.test(bitOf(coordinate));
 }
 
+// A damaged file may name a chunk at the very end of the coordinate range, which has no
+// neighbour beyond it.
+bool LonelyFilter::hasNeighbour(glm::ivec2 coordinate, int dx, int dz) const {
+    const std::int64_t x = std::int64_t{coordinate.x} + dx;
+    const std::int64_t z = std::int64_t{coordinate.y} + dz;
+    constexpr std::int64_t least = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    if (x < least || x > most || z < least || z > most) return false;
+    return has({static_cast<std::int32_t>(x), static_cast<std::int32_t>(z)});
+}
+
 bool LonelyFilter::isLonely(glm::ivec2 coordinate) const {
     if (!has(coordinate)) return true;
-    return !has({coordinate.x + 1, coordinate.y}) && !has({coordinate.x, coordinate.y + 1}) &&
-           !has({coordinate.x - 1, coordinate.y}) && !has({coordinate.x, coordinate.y - 1});
+    return !hasNeighbour(coordinate, 1, 0) && !hasNeighbour(coordinate, 0, 1) && !hasNeighbour(coordinate, -1, 0) &&
+           !hasNeighbour(coordinate, 0, -1);
 }

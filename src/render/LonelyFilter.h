@@ -42,6 +42,8 @@ private:
     // The chunks added, one bit per chunk of each region: a few lookups in a small map.
     using RegionChunks = std::bitset<1024>;
     bool has(glm::ivec2 coordinate) const;
+    // Whether the chunk (dx, dz) away was added.
+    bool hasNeighbour(glm::ivec2 coordinate, int dx, int dz) const;
 
     CoordinateSet lonelyRegions;
     std::unordered_map<glm::ivec2, RegionChunks, CoordinateHash> chunks;

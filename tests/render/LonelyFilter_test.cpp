@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -59,4 +60,22 @@ TEST(LonelyFilter, ChunksAddedNextToEachOtherAreLinked) {
         EXPECT_FALSE(across.isLonely(a)) << a.x << "," << a.y;
         EXPECT_FALSE(across.isLonely(b)) << b.x << "," << b.y;
     }
+}
+
+// A damaged Bedrock file may name a chunk at either end of the coordinate range: it has no
+// neighbour beyond the end, and looking for one must not overflow.
+TEST(LonelyFilter, ChunksAtTheEndsOfTheCoordinateRange) {
+    constexpr int least = std::numeric_limits<int>::min();
+    constexpr int most = std::numeric_limits<int>::max();
+    LonelyFilter filter;
+    filter.add({most, most});
+    filter.add({least, least});
+    filter.add({least, most});
+    EXPECT_TRUE(filter.isLonely({most, most}));
+    EXPECT_TRUE(filter.isLonely({least, least}));
+    EXPECT_TRUE(filter.isLonely({least, most}));
+    filter.add({most - 1, most});
+    filter.add({least, least + 1});
+    EXPECT_FALSE(filter.isLonely({most, most}));
+    EXPECT_FALSE(filter.isLonely({least, least}));
 }
