@@ -1,5 +1,7 @@
 #include "bedrock/RenderedChunks.h"
 
+#include "render/RegionRenderData.h"
+
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -10,7 +12,7 @@ namespace bedrock {
 namespace {
 
 glm::ivec2 regionOf(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
-std::size_t slotOf(glm::ivec2 chunk) { return static_cast<std::size_t>((chunk.y & 31) * 32 + (chunk.x & 31)); }
+std::size_t slotOf(glm::ivec2 chunk) { return static_cast<std::size_t>(chunkSlot(chunk.x, chunk.y)); }
 
 // `over` drawn on `kept`; a missing result gives way to one that is there.
 void drawOver(RenderedChunks::Result& kept, RenderedChunks::Result over) {

@@ -29,7 +29,7 @@ public:
         glm::ivec2 position;
         Result result; // null for a chunk that gave no pixels
     };
-    // The chunks present in a region, one bit per chunk: (z & 31) * 32 + (x & 31).
+    // The chunks present in a region, one bit per chunk slot (chunkSlot, RegionRenderData.h).
     using Presence = std::bitset<1024>;
 
     bool contains(glm::ivec2 position) const;

@@ -1,12 +1,14 @@
 #include "render/LonelyFilter.h"
 
+#include "render/RegionRenderData.h"
+
 #include <cstdint>
 #include <limits>
 
 namespace {
 
 glm::ivec2 regionOf(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
-std::size_t bitOf(glm::ivec2 chunk) { return static_cast<std::size_t>((chunk.y & 31) * 32 + (chunk.x & 31)); }
+std::size_t bitOf(glm::ivec2 chunk) { return static_cast<std::size_t>(chunkSlot(chunk.x, chunk.y)); }
 
 } // namespace
 

@@ -31,7 +31,8 @@ public:
 
     // Records a chunk position.
     void add(glm::ivec2 coordinate);
-    // Records the chunks of a region at once, one bit per chunk: (z & 31) * 32 + (x & 31).
+    // Records the chunks of a region at once, one bit per chunk slot (chunkSlot,
+    // RegionRenderData.h).
     void addRegion(glm::ivec2 regionCoordinate, const std::bitset<1024>& present) {
         chunks[regionCoordinate] |= present;
     }
