@@ -29,7 +29,14 @@ start_program() {
     [ -n "$wid" ] && break
     sleep 0.2
   done
-  [ -n "$wid" ] || fail "no window appeared"
+  if [ -z "$wid" ]; then
+    # Tells a program that hangs before its window from one that ended.
+    if kill -0 "$pid" 2>/dev/null; then fail "no window appeared; the program is still running"; fi
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    fail "no window appeared; the program ended with status $status"
+  fi
   sleep 1
 }
 
