@@ -7,6 +7,9 @@
 #            chunks (71,680 x 15,360 image, mostly transparent), as real server worlds are
 #   tall     (with CARTOLUX_BENCHMARK_TALL=1) a 5-region-wide column of about 260,000
 #            chunks, for the memory figures against "narrow", its 20,000-chunk top part
+#   wide     (with CARTOLUX_BENCHMARK_WIDE=1) 66 small islands along a strip of 138 x 29
+#            regions, about 67,000 chunks in 278 region files (70,656 x 14,848 image), as
+#            large as a busy server's world; generating it takes a few minutes
 # Usage: bash benchmarks/render_benchmark.sh [BUILD_DIR [WORLD...]]   (default: build)
 #        CARTOLUX_BENCHMARK_RUNS=N sets the number of runs each figure is the best of.
 set -euo pipefail
@@ -35,6 +38,11 @@ if [ "${CARTOLUX_BENCHMARK_TALL:-0}" = 1 ]; then
     for i in $(seq 0 12); do tall+=(--island 128 $((i * 160 + 80)) 80); done
     worlds+=("$(generate /tmp/cartolux-benchmark-narrow "${narrow[@]}")")
     worlds+=("$(generate /tmp/cartolux-benchmark-tall "${tall[@]}")")
+fi
+if [ "${CARTOLUX_BENCHMARK_WIDE:-0}" = 1 ]; then
+    wide=()
+    for i in $(seq 0 65); do wide+=(--island $((i * 67 + 20)) $(((i * 7 % 5) * 220 + 60)) 18); done
+    worlds+=("$(generate /tmp/cartolux-benchmark-wide "${wide[@]}")")
 fi
 worlds+=("$@")
 "$bin/render_benchmark" "$output" "$bin/blockcolor.conf" "${worlds[@]}" --runs "${CARTOLUX_BENCHMARK_RUNS:-3}"
