@@ -9,6 +9,7 @@
 // Every other value (127 is the game's "custom" method) is unknown.
 
 #include "anvil/ChunkData.h"
+#include "chunk/PackedCellsPool.h"
 #include "io/Inflate.h"
 
 #include <cstdint>
@@ -33,11 +34,13 @@ std::string externalChunkFileName(std::int32_t chunkX, std::int32_t chunkZ);
 
 ChunkDecompression decompressChunk(const ChunkData& chunk, std::vector<std::uint8_t>& document);
 
-// What decompressing records one after another keeps between them: once the inflater's
-// room has grown to the largest document, no record allocates, clears or copies anything.
+// What decompressing and decoding records one after another keeps between them: once the
+// inflater's room has grown to the largest document, no record allocates, clears or copies
+// anything to be inflated, and the packed sections of each chunk reuse those of the last.
 struct ChunkBuffers {
     BlockInflater inflater;
     std::vector<std::uint8_t> spare; // the documents of LZ4 records
+    chunk::PackedCellsPool packedSections;
 };
 
 // The same decoding, with `document` viewing the buffers (or, for uncompressed records, the

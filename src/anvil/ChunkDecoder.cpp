@@ -22,8 +22,9 @@ bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats,
     }
     std::string error;
     bool decoded = false;
+    const bool keepLight = light == ChunkLight::Keep;
     stats.addTime(Statistics::Timer::Parse,
-                  timeIt([&] { decoded = decodeChunk(bytes, chunk, error, light == ChunkLight::Keep); }));
+                  timeIt([&] { decoded = decodeChunk(bytes, chunk, error, keepLight, &buffers.packedSections); }));
     if (decoded) return true;
     stats.addFailure(error);
     stats.count(Statistics::Counter::Parse);

@@ -21,15 +21,15 @@ void SectionPalette::padTranslation(std::size_t slots) {
     if (translation.size() < slots) translation.resize(slots, Chunk::noPaletteEntry);
 }
 
-std::shared_ptr<const PackedCells> SectionPalette::pack(std::vector<std::int64_t> words, Packing packing,
+std::shared_ptr<const PackedCells> SectionPalette::pack(std::span<const std::int64_t> words, Packing packing,
                                                        bool wordsReversed) {
-    auto packed = std::make_shared<PackedCells>();
+    std::shared_ptr<PackedCells> packed = pool != nullptr ? pool->take() : std::make_shared<PackedCells>();
     packed->bits = blockStateWidth(words.size(), size(), packing);
     packed->packing = packing;
     packed->wordsReversed = wordsReversed;
-    packed->words = std::move(words);
+    packed->words.assign(words.begin(), words.end());
     padTranslation(PackedCells::translationSlots(packed->bits, size()));
-    packed->translation = translation;
+    packed->translation.assign(translation.begin(), translation.end());
     return packed;
 }
 

@@ -2,15 +2,18 @@
 // The block-name palette of the section being read, and its translation into the
 // chunk's palette, which holds every name once (the first section that names a block
 // adds it). Sections since 1.13 store one index per cell into their own palette, packed
-// into 64-bit words (see PackedArray.h).
+// into 64-bit words (see PackedArray.h). With a pool, packed sections are filled in
+// sections of earlier chunks that are gone (see PackedCellsPool.h).
 
 #include "chunk/Chunk.h"
 #include "chunk/NameIndex.h"
 #include "chunk/PackedArray.h"
 #include "chunk/PackedCells.h"
+#include "chunk/PackedCellsPool.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +21,7 @@ namespace chunk {
 
 class SectionPalette {
 public:
-    explicit SectionPalette(Chunk& chunk) : chunk(chunk) {}
+    explicit SectionPalette(Chunk& chunk, PackedCellsPool* pool = nullptr) : chunk(chunk), pool(pool) {}
 
     void clear() { translation.clear(); }
     // The next entry of the section's palette; names new to the chunk join its palette.
@@ -29,7 +32,8 @@ public:
     // when first read. Cells the array does not reach get the first palette entry; indices
     // beyond the palette get Chunk::noPaletteEntry.
     // `wordsReversed`: the words' bytes are in the other order than the host's (see PackedCells).
-    std::shared_ptr<const PackedCells> pack(std::vector<std::int64_t> words, Packing packing, bool wordsReversed = false);
+    std::shared_ptr<const PackedCells> pack(std::span<const std::int64_t> words, Packing packing,
+                                            bool wordsReversed = false);
     // The cell of every block of a section whose palette has one entry (such palettes
     // store no indices).
     BlockCell singleCell();
@@ -39,6 +43,7 @@ private:
     void padTranslation(std::size_t slots);
 
     Chunk& chunk;
+    PackedCellsPool* pool;
     NameIndex names;
     std::vector<std::uint32_t> translation;  // section palette index -> chunk index, as a cell word
 };

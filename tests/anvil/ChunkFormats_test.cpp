@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -90,6 +92,32 @@ std::vector<std::uint16_t> everyCell(std::size_t paletteSize) {
     std::vector<std::uint16_t> entries(ChunkSection::cellCount);
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = static_cast<std::uint16_t>((i * 7 + i / 5) % paletteSize);
     return entries;
+}
+
+// Three packed sections, in the layout of `version`, whose palettes and cells differ with `seed`.
+NbtNode seededChunk(std::int32_t version, std::size_t seed) {
+    std::vector<NbtNode> sections;
+    for (std::int8_t y = 0; y < 3; ++y) {
+        const std::size_t paletteSize = 3 + seed + static_cast<std::size_t>(y);
+        std::vector<std::string> names = blockNames(paletteSize + seed);
+        names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(seed));
+        std::vector<std::uint16_t> entries(ChunkSection::cellCount);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i] = static_cast<std::uint16_t>((i * (seed + 2) + i / 9) % paletteSize);
+        const auto words = pack(entries, 4, version < 2566);
+        sections.push_back(version < 2834 ? namedSection(y, names, words) : blockStatesSection(y, names, words));
+    }
+    if (version < 2834) return levelChunk(version, {{"Sections", sectionList(std::move(sections))}});
+    return nbtCompound({{"DataVersion", nbtInt(version)}, {"sections", sectionList(std::move(sections))}});
+}
+
+// The block name of every cell of the sections at heights 0 to 47.
+std::vector<std::string> namesOfCells(const Chunk& chunk) {
+    std::vector<std::string> names;
+    for (int y = 0; y < 48; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) names.push_back(nameAt(chunk, x, y, z));
+    return names;
 }
 
 }  // namespace
@@ -508,6 +536,34 @@ TEST(ChunkFormats, NestedDataNobodyReadsEndsNoSection) {
             {"block_states", nbtCompound({{"extra", extra}, {"palette", palette}, {"data", states}})}})})}}));
     EXPECT_EQ(nameAt(v18, 0, 16, 0), "a:second");
     EXPECT_EQ(v18.getHeight(0, 0), 100);
+}
+
+TEST(ChunkFormats, ChunksDecodedWithOnePoolKeepTheirSectionsWhileHeld) {
+    for (std::int32_t version : {1631, 2578, 3955}) {
+        SCOPED_TRACE(version);
+        const auto first = encodeNbt(seededChunk(version, 0));
+        const auto second = encodeNbt(seededChunk(version, 3));
+        const std::vector<std::string> firstNames = namesOfCells(decode(seededChunk(version, 0)));
+        const std::vector<std::string> secondNames = namesOfCells(decode(seededChunk(version, 3)));
+        ASSERT_NE(firstNames, secondNames);
+
+        chunk::PackedCellsPool pool;
+        std::string error;
+        auto held = std::make_unique<Chunk>();
+        ASSERT_TRUE(anvil::decodeChunk(first, *held, error, true, &pool)) << error;
+        const std::size_t sectionsOfOneChunk = pool.size();
+        Chunk next;
+        ASSERT_TRUE(anvil::decodeChunk(second, next, error, true, &pool)) << error;
+        EXPECT_EQ(namesOfCells(*held), firstNames);
+        EXPECT_EQ(namesOfCells(next), secondNames);
+
+        // Sections the dropped chunk held are filled again for the next one.
+        held.reset();
+        Chunk again;
+        ASSERT_TRUE(anvil::decodeChunk(first, again, error, true, &pool)) << error;
+        EXPECT_EQ(namesOfCells(again), firstNames);
+        EXPECT_EQ(pool.size(), 2 * sectionsOfOneChunk);
+    }
 }
 
 TEST(ChunkFormats, DamagedRecordsFail) {

@@ -18,7 +18,7 @@ constexpr std::int32_t firstNonSpanningVersion = 2566;
 // the probe then sees what it would have seen in a pass of its own.
 class CurrentLayoutFirst final : public V18 {
 public:
-    explicit CurrentLayoutFirst(Chunk& chunk) : V18(chunk), probe(probeChunk) {}
+    CurrentLayoutFirst(Chunk& chunk, chunk::PackedCellsPool* pool) : V18(chunk, pool), probe(probeChunk) {}
 
     bool visit(const NBT::Tag& tag) override {
         if (probing) return probe.visit(tag);
@@ -43,21 +43,21 @@ private:
 
 }  // namespace
 
-std::shared_ptr<V> makeFormatVisitor(Chunk& chunk) {
+std::shared_ptr<V> makeFormatVisitor(Chunk& chunk, chunk::PackedCellsPool* pool) {
     const std::int32_t version = chunk.dataVersion();
     if (version < firstNamePaletteVersion) return std::make_shared<V3>(chunk);
-    if (version < firstNonSpanningVersion) return std::make_shared<V13>(chunk);
-    if (version < V18::firstVersion) return std::make_shared<V16>(chunk);
-    return std::make_shared<V18>(chunk);
+    if (version < firstNonSpanningVersion) return std::make_shared<V13>(chunk, pool);
+    if (version < V18::firstVersion) return std::make_shared<V16>(chunk, pool);
+    return std::make_shared<V18>(chunk, pool);
 }
 
-bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight) {
-    V18 direct(chunk);
+bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight, chunk::PackedCellsPool* pool) {
+    V18 direct(chunk, pool);
     if (!keepLight) direct.skipLight();
     if (direct.readDirect(record)) return true;
     chunk = Chunk{};
     NBT::Parser parser;
-    CurrentLayoutFirst first(chunk);
+    CurrentLayoutFirst first(chunk, pool);
     if (!keepLight) first.skipLight();
     if (parser.parse(record, first, NBT::Endian::Big) < 1) {
         error = parser.error;
@@ -71,7 +71,7 @@ bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepL
     chunk = Chunk{};
     chunk.setDataVersion(probed.dataVersion());
     chunk.setPaletteKind(probed.paletteKind());
-    const std::shared_ptr<V> format = makeFormatVisitor(chunk);
+    const std::shared_ptr<V> format = makeFormatVisitor(chunk, pool);
     if (!keepLight) format->skipLight();
     if (parser.parse(record, *format, NBT::Endian::Big) < 1) {
         error = parser.error;

@@ -10,6 +10,7 @@
 //                                               lower-case names at the root and "yPos"
 
 #include "chunk/Chunk.h"
+#include "chunk/PackedCellsPool.h"
 #include "anvil/formats/V.h"
 #include "common/VectorView.h"
 
@@ -18,8 +19,9 @@
 
 namespace anvil {
 
-// One visitor per chunk: it keeps the chunk's palette lookups.
-std::shared_ptr<V> makeFormatVisitor(Chunk& chunk);
+// One visitor per chunk: it keeps the chunk's palette lookups. Packed sections come from
+// `pool` when one is given (see PackedCellsPool.h).
+std::shared_ptr<V> makeFormatVisitor(Chunk& chunk, chunk::PackedCellsPool* pool = nullptr);
 
 // Decodes the inflated record (big-endian NBT) into `chunk`, which must be fresh. The
 // first pass reads it as the current layout (V18) while the probe notes the version from
@@ -28,7 +30,9 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk);
 // again, into a fresh chunk, by its own visitor. False, with the parser's failure in
 // `error`, when a pass fails; the chunk is then incomplete. With `keepLight` false the
 // light arrays are left out (see V::skipLight). A plain record of the current layout is
-// read straight from its bytes instead (V18::readDirect).
-bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight = true);
+// read straight from its bytes instead (V18::readDirect). A thread decoding many records
+// passes its `pool`, which fills their packed sections in those of chunks it no longer holds.
+bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight = true,
+                 chunk::PackedCellsPool* pool = nullptr);
 
 }  // namespace anvil

@@ -7,7 +7,8 @@
 
 namespace anvil {
 
-V13::V13(Chunk& chunk, chunk::Packing packing) : V(chunk), packing(packing), sectionPalette(chunk) {
+V13::V13(Chunk& chunk, chunk::Packing packing, chunk::PackedCellsPool* pool)
+    : V(chunk), packing(packing), sectionPalette(chunk, pool) {
     chunk.setPaletteKind(PaletteKind::BlockNames);
 }
 
@@ -61,7 +62,7 @@ bool V13::visitSection(const NBT::Tag& tag) {
 // A section without palette or indices holds only light and is not added.
 void V13::finishSection() {
     if (sectionPalette.size() > 0 && haveStates) {
-        setPacked(sectionPalette.pack(std::move(states.words), packing, states.reversed));
+        setPacked(sectionPalette.pack(states.words, packing, states.reversed));
         addSection();
     }
     endSection();

@@ -15,12 +15,13 @@ namespace anvil {
 
 class V13 : public V {
 public:
-    explicit V13(Chunk& chunk) : V13(chunk, chunk::Packing::Spanning) {}
+    // Packed sections come from `pool` when one is given (see PackedCellsPool.h).
+    explicit V13(Chunk& chunk, chunk::PackedCellsPool* pool = nullptr) : V13(chunk, chunk::Packing::Spanning, pool) {}
     using V::visit;
     bool visit(const NBT::Tag& tag) override;
 
 protected:
-    V13(Chunk& chunk, chunk::Packing packing);
+    V13(Chunk& chunk, chunk::Packing packing, chunk::PackedCellsPool* pool);
 
 private:
     bool visitTag(const NBT::Tag& tag);
@@ -39,7 +40,8 @@ private:
 
 class V16 : public V13 {
 public:
-    explicit V16(Chunk& chunk) : V13(chunk, chunk::Packing::NonSpanning) {}
+    explicit V16(Chunk& chunk, chunk::PackedCellsPool* pool = nullptr)
+        : V13(chunk, chunk::Packing::NonSpanning, pool) {}
 };
 
 }  // namespace anvil

@@ -13,7 +13,9 @@ constexpr std::int32_t sectionsBelowZeroWithoutYPos = -4;  // the Overworld's -6
 
 }  // namespace
 
-V18::V18(Chunk& chunk) : V(chunk), sectionPalette(chunk) { chunk.setPaletteKind(PaletteKind::BlockNames); }
+V18::V18(Chunk& chunk, chunk::PackedCellsPool* pool) : V(chunk), sectionPalette(chunk, pool) {
+    chunk.setPaletteKind(PaletteKind::BlockNames);
+}
 
 bool V18::visit(const NBT::Tag& tag) {
     const bool skip = trackDepth(tag, visitTag(tag));
@@ -106,12 +108,13 @@ void V18::finishSection() {
         addSection();
     } else if (sectionPalette.size() > 1) {
         // Most sections are never read: their words keep the stream's byte order until then.
-        setPacked(sectionPalette.pack(std::move(states.words), chunk::Packing::NonSpanning, states.reversed));
+        setPacked(sectionPalette.pack(states.words, chunk::Packing::NonSpanning, states.reversed));
         addSection();
     }
     endSection();
     sectionPalette.clear();
-    states = {};
+    states.words.clear(); // the next section's words reuse the room
+    states.reversed = false;
     --sectionsRemaining;
 }
 

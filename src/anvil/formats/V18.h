@@ -25,7 +25,8 @@ class V18 : public V {
 public:
     static constexpr std::int32_t firstVersion = 2834;  // 21w37a
 
-    explicit V18(Chunk& chunk);
+    // Packed sections come from `pool` when one is given (see PackedCellsPool.h).
+    explicit V18(Chunk& chunk, chunk::PackedCellsPool* pool = nullptr);
     using V::visit;
     bool visit(const NBT::Tag& tag) override;
     // Also the height maps other than "WORLD_SURFACE".

@@ -180,10 +180,8 @@ private:
         if (name == "palette")
             return type == listType && compounds([this] { return members([this](auto... tag) { return paletteTag(tag...); }); });
         if (name != "data") return in.skipPayload(type);
-        V18::PackedStates states;
-        states.reversed = std::endian::native == std::endian::little;
-        if (type != longArrayType || !in.storedArray(states.words)) return false;
-        into.states = std::move(states);
+        into.states.reversed = std::endian::native == std::endian::little;
+        if (type != longArrayType || !in.storedArray(into.states.words)) return false;
         return true;
     }
 
