@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/VideoStart.h"
 #include "app/WindowIcon.h"
 
 #include <SDL_opengl.h>
@@ -24,8 +25,6 @@ void setWindowIcon(SDL_Window* window) {
     if (surface) SDL_SetWindowIcon(window, surface.get());
 }
 
-void logSdlError() { spdlog::error("Error: {}", SDL_GetError()); }
-
 // The SDL back end of the GUI takes the pointer from SDL's global state, which on X11 is
 // refreshed only by device events: a pointer that was warped (by a test driver or an
 // accessibility tool) would be seen where it was until the next click, and that click
@@ -44,8 +43,8 @@ Application::~Application() { shutdown(); }
 
 bool Application::createWindow(const std::string& title, int width, int height) {
     data = std::make_shared<Data>();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        logSdlError();
+    if (!startVideo()) {
+        failWithSdlError();
         return false;
     }
     videoStarted = true;
@@ -55,6 +54,11 @@ bool Application::createWindow(const std::string& title, int width, int height) 
     registerHooks();
     dialogs.init();
     return true;
+}
+
+void Application::failWithSdlError() {
+    problem = SDL_GetError();
+    spdlog::error("Error: {}", problem);
 }
 
 bool Application::openWindow(const std::string& title, int width, int height) {
@@ -69,12 +73,12 @@ bool Application::openWindow(const std::string& title, int width, int height) {
     data->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!data->window) {
-        logSdlError();
+        failWithSdlError();
         return false;
     }
     data->glContext = SDL_GL_CreateContext(data->window);
     if (!data->glContext) {
-        logSdlError();
+        failWithSdlError();
         return false;
     }
     SDL_GL_MakeCurrent(data->window, data->glContext);

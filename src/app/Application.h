@@ -33,7 +33,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Opens the window, GL context and GUI. False when that failed (the reason is
-    // logged); then nothing but shutdown() may be called.
+    // logged and kept in `problem`); then nothing but shutdown() may be called.
     bool createWindow(const std::string& title, int width, int height);
 
     // Polls the window's events, then runs every begin hook in registration order.
@@ -47,12 +47,15 @@ public:
     bool running = true;
     std::shared_ptr<Data> data;
     FileDialogs dialogs;
+    std::string problem; // why createWindow failed, for the user
 
 private:
     bool openWindow(const std::string& title, int width, int height);
     void startGui();
     void registerHooks();
     void handleEvent(const SDL_Event& event);
+    // Logs SDL's error, which ends the window's start, and keeps it in `problem`.
+    void failWithSdlError();
 
     bool videoStarted = false;
     bool guiStarted = false;

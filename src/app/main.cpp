@@ -12,6 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -47,7 +48,10 @@ int main(int, char**) {
     keepFreedMemoryForReuse();
     setupLogging();
     Application app;
-    if (!app.createWindow("Cartolux 1.20", 400, 300)) return 1;
+    if (!app.createWindow("Cartolux 1.20", 400, 300)) {
+        std::fprintf(stderr, "cartolux: the window cannot be opened: %s\n", app.problem.c_str());
+        return 1;
+    }
     ProgressCounters counters;
     RenderQueue queue(runRenderJob);
     connectProgressCounters(queue, counters);
