@@ -11,7 +11,6 @@ namespace bedrock {
 
 namespace {
 
-glm::ivec2 regionOf(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
 std::size_t slotOf(glm::ivec2 chunk) { return static_cast<std::size_t>(chunkSlot(chunk.x, chunk.y)); }
 
 // `over` drawn on `kept`; a missing result gives way to one that is there.
@@ -23,12 +22,12 @@ void drawOver(RenderedChunks::Result& kept, RenderedChunks::Result over) {
 } // namespace
 
 bool RenderedChunks::contains(glm::ivec2 position) const {
-    const auto region = regions.find(regionOf(position));
+    const auto region = regions.find(regionOfChunk(position));
     return region != regions.end() && region->second.present.test(slotOf(position));
 }
 
 void RenderedChunks::add(glm::ivec2 position, Result result) {
-    Region& region = regions[regionOf(position)];
+    Region& region = regions[regionOfChunk(position)];
     const std::size_t slot = slotOf(position);
     if (region.present.test(slot)) {
         region.settled = false;
@@ -62,7 +61,7 @@ void RenderedChunks::absorb(RenderedChunks& other) {
 void RenderedChunks::erase(const std::unordered_set<glm::ivec2, CoordinateHash>& positions) {
     std::unordered_map<glm::ivec2, Presence, CoordinateHash> erased;
     for (glm::ivec2 position : positions)
-        if (contains(position)) erased[regionOf(position)].set(slotOf(position));
+        if (contains(position)) erased[regionOfChunk(position)].set(slotOf(position));
     for (const auto& [coordinate, slots] : erased) {
         Region& region = regions.at(coordinate);
         std::erase_if(region.entries, [&slots](const Entry& entry) { return slots.test(slotOf(entry.position)); });
@@ -73,7 +72,7 @@ void RenderedChunks::erase(const std::unordered_set<glm::ivec2, CoordinateHash>&
 }
 
 RenderedChunks::Result RenderedChunks::find(glm::ivec2 position) {
-    const auto region = regions.find(regionOf(position));
+    const auto region = regions.find(regionOfChunk(position));
     if (region == regions.end()) return nullptr;
     settle(region->second);
     for (const Entry& entry : region->second.entries)

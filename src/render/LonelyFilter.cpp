@@ -7,15 +7,14 @@
 
 namespace {
 
-glm::ivec2 regionOf(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
 std::size_t bitOf(glm::ivec2 chunk) { return static_cast<std::size_t>(chunkSlot(chunk.x, chunk.y)); }
 
 } // namespace
 
-void LonelyFilter::add(glm::ivec2 coordinate) { chunks[regionOf(coordinate)].set(bitOf(coordinate)); }
+void LonelyFilter::add(glm::ivec2 coordinate) { chunks[regionOfChunk(coordinate)].set(bitOf(coordinate)); }
 
 bool LonelyFilter::has(glm::ivec2 coordinate) const {
-    const auto region = chunks.find(regionOf(coordinate));
+    const auto region = chunks.find(regionOfChunk(coordinate));
     return region != chunks.end() && region->second.test(bitOf(coordinate));
 }
 

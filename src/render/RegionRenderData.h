@@ -3,6 +3,8 @@
 
 #include "render/RGBA.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +15,8 @@ inline constexpr int regionPixels = regionChunks * chunkPixels;
 
 // A chunk's slot inside its region: row-major by local z, then local x.
 inline int chunkSlot(std::int32_t chunkX, std::int32_t chunkZ) { return (chunkZ & 31) * 32 + (chunkX & 31); }
+// The region holding a chunk.
+inline glm::ivec2 regionOfChunk(glm::ivec2 chunk) { return {chunk.x >> 5, chunk.y >> 5}; }
 
 struct RegionRenderData {
     std::int32_t x = 0;
