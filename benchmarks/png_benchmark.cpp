@@ -5,7 +5,7 @@
 // Bytes are raw scanline bytes; the counter "ratio" is compressed size over raw size.
 //   build/bin/png_benchmark
 
-#include "render/ScanlineDeflater.h"
+#include "render/png/ScanlineDeflater.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

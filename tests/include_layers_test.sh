@@ -20,5 +20,9 @@ for folder in leveldb bedrock; do
     echo "$folder/ includes the Java storage:"; echo "$hits"; status=1
   fi
 done
+# The picture encoding knows pixels, not maps: of render/ it includes only the pixel type.
+if hits=$(grep -rnE '#include "render/' "$src/render/png" | grep -vE '"render/(png/[^"]+|RGBA\.h)"'); then
+  echo "render/png/ includes the map code of render/:"; echo "$hits"; status=1
+fi
 [ $status -eq 0 ] && echo "every folder includes only from the folders below it"
 exit $status

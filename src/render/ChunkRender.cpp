@@ -1,7 +1,7 @@
 #include "render/ChunkRender.h"
 
 #include "common/Path.h"
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include "common/Signal.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include <cstdint>
 #include <string>

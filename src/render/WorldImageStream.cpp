@@ -1,7 +1,7 @@
 #include "render/WorldImageStream.h"
 
 #include "common/MemoryReuse.h"
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include <spdlog/spdlog.h>
 

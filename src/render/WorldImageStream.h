@@ -13,7 +13,7 @@
 // The picture goes to a temporary file beside the output and replaces the output only when
 // the run keeps it, so an aborted or empty run leaves an existing picture untouched.
 
-#include "render/ImageRow.h"
+#include "render/png/ImageRow.h"
 #include "render/RegionRenderData.h"
 #include "render/RenderSettings.h"
 #include "render/WholeImage.h"

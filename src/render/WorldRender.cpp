@@ -1,6 +1,6 @@
 #include "render/WorldRender.h"
 
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 //     cartolux-icon OUTPUT.png
 
 #include "app/WindowIcon.h"
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include <cstdio>
 #include <exception>

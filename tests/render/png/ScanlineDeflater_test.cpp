@@ -1,4 +1,4 @@
-#include "render/ScanlineDeflater.h"
+#include "render/png/ScanlineDeflater.h"
 
 #include "io/Inflate.h"
 

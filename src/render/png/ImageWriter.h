@@ -6,7 +6,7 @@
 // have (see ImageRow.h): the transparent rest is never copied or scanned.
 // Every open output file holds an open-file slot.
 
-#include "render/ImageRow.h"
+#include "render/png/ImageRow.h"
 
 #include <cstdint>
 #include <functional>

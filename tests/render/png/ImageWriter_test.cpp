@@ -1,4 +1,4 @@
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include "common/FileSlots.h"
 #include "support/LogCapture.h"

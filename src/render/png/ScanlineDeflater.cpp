@@ -1,7 +1,7 @@
-#include "render/ScanlineDeflater.h"
+#include "render/png/ScanlineDeflater.h"
 
 #include "io/RawDeflater.h"
-#include "render/PixelDeflater.h"
+#include "render/png/PixelDeflater.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "render/HuffmanCode.h"
+#include "render/png/HuffmanCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "render/ImageWriter.h"
+#include "render/png/ImageWriter.h"
 
 #include "common/FileSlots.h"
 #include "common/MemoryReuse.h"
-#include "render/ScanlineDeflater.h"
+#include "render/png/ScanlineDeflater.h"
 
 #include <spdlog/spdlog.h>
 #include <zlib.h>

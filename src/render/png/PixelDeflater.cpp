@@ -1,7 +1,7 @@
-#include "render/PixelDeflater.h"
+#include "render/png/PixelDeflater.h"
 
-#include "render/BitWriter.h"
-#include "render/HuffmanCode.h"
+#include "render/png/BitWriter.h"
+#include "render/png/HuffmanCode.h"
 
 #include <algorithm>
 #include <bit>

@@ -14,7 +14,7 @@
 // Every block is marked as not the last, the band ends on a byte boundary, and nothing in
 // it refers back to bytes before it, so bands coded apart join into one stream.
 
-#include "render/BitWriter.h"
+#include "render/png/BitWriter.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "render/HuffmanCode.h"
+#include "render/png/HuffmanCode.h"
 
-#include "render/BitWriter.h"
+#include "render/png/BitWriter.h"
 
 #include <algorithm>
 

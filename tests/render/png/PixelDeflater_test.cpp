@@ -1,4 +1,4 @@
-#include "render/PixelDeflater.h"
+#include "render/png/PixelDeflater.h"
 
 #include "io/Inflate.h"
 
