@@ -51,6 +51,7 @@ void drawPicturePanel(MainWindowState& state) {
     ImGui::InputTextWithHint("###background", "RRGGBB", &state.background);
     ImGui::EndDisabled();
     ImGui::BeginDisabled(state.outputTypeIndex != 0);
+    ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Scale");
     ImGui::SameLine(labelWidth);
     ImGui::SetNextItemWidth(-1);
