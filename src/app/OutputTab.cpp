@@ -35,21 +35,21 @@ void drawOptionsPanel(MainWindowState& state) {
 
 // The area and background fields show what is wrong with them in red; Render waits until
 // they are mended (see MainWindow.cpp). The scale applies to images only.
+// A check box and the text field it switches on, the field starting at `fieldX`.
+void switchedTextField(const char* label, bool& on, const char* id, const char* hint, std::string& text, float fieldX) {
+    ImGui::Checkbox(label, &on);
+    ImGui::SameLine(fieldX);
+    ImGui::SetNextItemWidth(-1);
+    ImGui::BeginDisabled(!on);
+    ImGui::InputTextWithHint(id, hint, &text);
+    ImGui::EndDisabled();
+}
+
 void drawPicturePanel(MainWindowState& state) {
     GroupPanel panel = beginGroupPanel("Picture");
     const float labelWidth = ImGui::CalcTextSize("Background").x + ImGui::GetFrameHeight() + 12;
-    ImGui::Checkbox("Area", &state.areaOn);
-    ImGui::SameLine(labelWidth);
-    ImGui::SetNextItemWidth(-1);
-    ImGui::BeginDisabled(!state.areaOn);
-    ImGui::InputTextWithHint("###area", "X1,Z1,X2,Z2 (blocks)", &state.area);
-    ImGui::EndDisabled();
-    ImGui::Checkbox("Background", &state.backgroundOn);
-    ImGui::SameLine(labelWidth);
-    ImGui::SetNextItemWidth(-1);
-    ImGui::BeginDisabled(!state.backgroundOn);
-    ImGui::InputTextWithHint("###background", "RRGGBB", &state.background);
-    ImGui::EndDisabled();
+    switchedTextField("Area", state.areaOn, "###area", "X1,Z1,X2,Z2 (blocks)", state.area, labelWidth);
+    switchedTextField("Background", state.backgroundOn, "###background", "RRGGBB", state.background, labelWidth);
     ImGui::BeginDisabled(state.outputTypeIndex != 0);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Scale");
