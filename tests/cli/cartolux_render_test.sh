@@ -158,6 +158,8 @@ CASES
 expect 0 out "^Total: "                      -- "$bin" --area 9,9,-10,-10 --scale 4 --background 000000 "$demo" small.png
 [ "$(od -An -tx1 -j16 -N10 small.png | tr -d ' \n')" = "00000005000000050806" ] ||
     { echo "FAIL: small.png is not 5 x 5 RGBA"; failures=$((failures + 1)); }
+# An area where the world has nothing draws nothing.
+expect 1 err "holds no chunk in the area that could be rendered" -- "$bin" --area 5000,5000,6000,6000 "$demo" far.png
 
 # Quiet prints nothing; the region layout fills a folder.
 "$bin" -q -t map "$demo" regions >out.txt 2>err.txt || { echo "FAIL: quiet region render"; failures=$((failures + 1)); }
