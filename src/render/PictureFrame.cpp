@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 PictureFrame pictureFrame(const ImageRenderData& bounds, int pixelsPerRegion, const std::optional<BlockArea>& area,
                           int scale) {
     PictureFrame frame;
@@ -21,6 +23,15 @@ PictureFrame pictureFrame(const ImageRenderData& bounds, int pixelsPerRegion, co
         frame.height = (std::int64_t{bounds.maxZ} - bounds.minZ + 1) * pixelsPerRegion;
     }
     return frame;
+}
+
+std::pair<std::int64_t, std::int64_t> drawnColumns(const PictureFrame& frame, const ImageRenderData& bounds,
+                                                   int pixelsPerRegion) {
+    const std::int64_t left = std::int64_t{bounds.minX} * pixelsPerRegion - frame.left;
+    const std::int64_t right = (std::int64_t{bounds.maxX} + 1) * pixelsPerRegion - frame.left;
+    const std::int64_t first = std::max<std::int64_t>(floorDivide(left, frame.scale) * frame.scale, 0);
+    const std::int64_t end = std::min((floorDivide(right - 1, frame.scale) + 1) * frame.scale, frame.width);
+    return {first, std::max(first, end)};
 }
 
 bool pictureFits(const PictureFrame& frame, const ImageRenderData& bounds, bool hasArea, std::string& problem) {

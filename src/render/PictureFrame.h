@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct PictureFrame {
     std::int64_t left = 0; // the first column and row
@@ -29,6 +30,12 @@ struct PictureFrame {
 // `bounds` are those of the regions drawn, `pixelsPerRegion` that of the type.
 PictureFrame pictureFrame(const ImageRenderData& bounds, int pixelsPerRegion, const std::optional<BlockArea>& area,
                           int scale);
+
+// The columns [first, end) of the frame that regions within `bounds` can fill, widened to
+// whole groups of `frame.scale` columns; every other pixel is transparent. Scaled rows are
+// averaged over these alone, so a vast area costs no more than the world in it.
+std::pair<std::int64_t, std::int64_t> drawnColumns(const PictureFrame& frame, const ImageRenderData& bounds,
+                                                   int pixelsPerRegion);
 
 // False with the reason for the user in `problem` when the written picture would be too
 // large.

@@ -45,6 +45,7 @@ WorldImageStream::WorldImageStream(std::shared_ptr<RenderSettings> renderSetting
     if (scale == 0 || regions.empty()) return;
     bounds = boundsOf(regions);
     frame = pictureFrame(bounds, scale, settings->area, settings->scale);
+    drawn = drawnColumns(frame, bounds, scale);
     rows.resize(static_cast<std::size_t>(static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1));
     for (glm::ivec2 region : regions) ++rows[static_cast<std::size_t>(region.y - bounds.minZ)].expected;
     for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -98,19 +99,21 @@ void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
 
 void WorldImageStream::produceRow(std::uint32_t row, ImageRow& pixels) {
     if (frame.scale == 1) return copyFrameRow(row, pixels);
-    RowHalving halving(static_cast<std::size_t>(frame.width), frame.scale);
-    ImageRow full(static_cast<std::uint32_t>(frame.width));
+    const auto [first, end] = drawn;
+    RowHalving halving(static_cast<std::size_t>(end - first), frame.scale);
+    ImageRow full(static_cast<std::uint32_t>(end - first));
     const RGBA* averaged = nullptr;
     for (int i = 0; i < frame.scale; ++i) {
         const std::int64_t fullRow = std::int64_t{row} * frame.scale + i;
-        if (fullRow < frame.height) copyFrameRow(fullRow, full);
+        if (fullRow < frame.height) copyFrameRow(fullRow, full, first);
         averaged = halving.add(full.data());
         full.clear();
     }
-    std::copy_n(averaged, halving.outputWidth(), pixels.all());
+    const auto count = static_cast<std::uint32_t>(halving.outputWidth());
+    if (count > 0) std::copy_n(averaged, count, pixels.pixels(static_cast<std::uint32_t>(first / frame.scale), count));
 }
 
-void WorldImageStream::copyFrameRow(std::int64_t row, ImageRow& pixels) {
+void WorldImageStream::copyFrameRow(std::int64_t row, ImageRow& pixels, std::int64_t firstColumn) {
     const std::int64_t pixelRow = frame.top + row;
     const std::int64_t regionRow = floorDivide(pixelRow, scale);
     const std::int64_t index = regionRow - bounds.minZ;
@@ -119,7 +122,7 @@ void WorldImageStream::copyFrameRow(std::int64_t row, ImageRow& pixels) {
     const auto inner = static_cast<std::uint32_t>(pixelRow - regionRow * scale);
     for (std::size_t column = 0; column < regions.columns.size(); ++column) {
         if (regions.columns[column] == nullptr) continue;
-        const std::int64_t left = (bounds.minX + static_cast<std::int64_t>(column)) * scale - frame.left;
+        const std::int64_t left = (bounds.minX + static_cast<std::int64_t>(column)) * scale - frame.left - firstColumn;
         copyRegionPart(*regions.columns[column], inner, left, pixels);
     }
     pixelRowDone(static_cast<std::size_t>(index));
@@ -127,14 +130,15 @@ void WorldImageStream::copyFrameRow(std::int64_t row, ImageRow& pixels) {
 
 void WorldImageStream::copyRegionPart(const RegionRenderData& region, std::uint32_t inner, std::int64_t left,
                                       ImageRow& pixels) {
-    if (left >= 0 && left + scale <= frame.width) {
+    const std::int64_t width = pixels.width();
+    if (left >= 0 && left + scale <= width) {
         copyRegionRow(region, settings->imageType, scale, inner,
                       pixels.pixels(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(scale)),
                       settings->progress);
         return;
     }
     const std::int64_t first = std::max<std::int64_t>(left, 0);
-    const std::int64_t end = std::min<std::int64_t>(left + scale, frame.width);
+    const std::int64_t end = std::min<std::int64_t>(left + scale, width);
     if (first >= end) return;
     std::vector<RGBA> whole(static_cast<std::size_t>(scale));
     copyRegionRow(region, settings->imageType, scale, inner, whole.data(), settings->progress);

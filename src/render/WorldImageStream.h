@@ -75,10 +75,11 @@ private:
 
     void writeImage(std::uint32_t width, std::uint32_t height);
     void produceRow(std::uint32_t row, ImageRow& pixels);
-    // Copies row `row` of the frame at full size into `pixels`.
-    void copyFrameRow(std::int64_t row, ImageRow& pixels);
-    // Copies the part of `region`'s pixel row `inner` that lies in the frame; `left` is the
-    // region's first column in the frame.
+    // Copies row `row` of the frame at full size into `pixels`, which begin at column
+    // `firstColumn` of the frame.
+    void copyFrameRow(std::int64_t row, ImageRow& pixels, std::int64_t firstColumn = 0);
+    // Copies the part of `region`'s pixel row `inner` that lies in `pixels`; `left` is the
+    // region's first column there.
     void copyRegionPart(const RegionRenderData& region, std::uint32_t inner, std::int64_t left, ImageRow& pixels);
     // Waits until row `index` has all its regions; throws when the render was stopped.
     const Row& completeRow(std::size_t index);
@@ -92,6 +93,7 @@ private:
     int scale; // pixels per region
     ImageRenderData bounds{};
     PictureFrame frame;
+    std::pair<std::int64_t, std::int64_t> drawn; // the frame's columns regions can fill
     std::string partPath;
 
     std::mutex mutex; // guards the rows, `rowsFreed` and the flags below

@@ -633,15 +633,17 @@ TEST(AnvilWorkerScale, PicturesAreRepeatedAveragesOfTheFullOne) {
     const fs::path world = worldAboutTheOrigin(folder);
     const DecodedPng full = fullPicture(folder, world);
     ASSERT_TRUE(full.ok);
-    const BlockArea area{-37, -5, 70, 99};
+    // No area, one inside the world, one reaching far beyond it on both sides.
+    const std::vector<std::pair<std::string, BlockArea>> areas = {
+        {"", {}}, {"-37,-5,70,99", {-37, -5, 70, 99}}, {"-600,-10,600,40", {-600, -10, 600, 40}}};
     for (const char* type : {"image", "image_direct"}) {
-        for (bool cut : {false, true}) {
-            DecodedPng expected = cut ? cutTo(full, area) : full;
+        for (const auto& [text, area] : areas) {
+            DecodedPng expected = text.empty() ? full : cutTo(full, area);
             for (int scale = 2; scale <= 64; scale *= 2) {
-                SCOPED_TRACE(fmt::format("{} scale {}{}", type, scale, cut ? " with an area" : ""));
+                SCOPED_TRACE(fmt::format("{} scale {} area {}", type, scale, text));
                 expected = halved(expected);
                 Options options = {{"scale", scale}};
-                if (cut) options["area"] = std::string("-37,-5,70,99");
+                if (!text.empty()) options["area"] = text;
                 render(world, folder.path("scaled.png"), type, 3, {}, options);
                 expectSamePicture(readPng(folder.path("scaled.png")), expected);
             }
