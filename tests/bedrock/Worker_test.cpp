@@ -445,3 +445,27 @@ TEST_F(BedrockWorker, AnAreaDrawsOnlyTheChunksTouchingIt) {
                 ASSERT_EQ(run.png.at(x - area.minX, z - area.minZ), full.png.at(x, z)) << x << " " << z;
     }
 }
+
+// A small area gives the table reader the key ranges of its chunks: blocks holding none of
+// them are skipped unread, so damage in them goes unnoticed.
+TEST_F(BedrockWorker, AnAreaSkipsTheTableBlocksOutsideIt) {
+    std::vector<TableEntry> entries;
+    for (int x : {0, 1, 8}) {
+        auto chunk = wholeChunk(x, "minecraft:stone", 1);
+        entries.insert(entries.end(), chunk.begin(), chunk.end());
+    }
+    // Blocks of five records: the second holds chunk 8's section alone, whose length runs
+    // on into its key, past the block.
+    Bytes damaged = buildTable(entries, {.compression = 0, .entriesPerBlock = 5});
+    const std::string key = recordKey(8, 0, 47, 0);
+    auto at = std::search(damaged.begin(), damaged.end(), key.begin(), key.end());
+    ASSERT_NE(at, damaged.end());
+    *(at - 1) = 0xFF;
+    folder("db");
+    writeBytes(path("db/000005.ldb"), damaged);
+    EXPECT_EQ(render(db(), path("whole.png")).parseFailures, 1);
+    RenderRun run = render(db(), path("area.png"), 2, std::size_t{64} << 20, {{"area", std::string("0,0,31,15")}});
+    EXPECT_EQ(run.parseFailures, 0);
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:stone"));
+}
