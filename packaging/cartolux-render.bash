@@ -14,7 +14,10 @@ _cartolux_render() {
         -c|--colors)
             mapfile -t COMPREPLY < <(compgen -f -- "$current")
             return ;;
-        -d|--dimension|-s|--slice|--height-line|-j|--threads)
+        --scale)
+            mapfile -t COMPREPLY < <(compgen -W "1 2 4 8 16 32 64" -- "$current")
+            return ;;
+        -d|--dimension|-s|--slice|--height-line|-j|--threads|--area|--background)
             return ;;
     esac
     if [[ "$current" == -* ]]; then

@@ -32,7 +32,7 @@ void RegionDirectory::scan() {
         std::error_code statusError;
         fs::file_status entryStatus = entry.status(statusError);
         std::int32_t x, z;
-        if (!parseRegionFileName(entry.path().filename().string(), x, z)) return;
+        if (!parseRegionFileName(entry.path().filename().string(), x, z) || (wanted && !wanted(x, z))) return;
         // A region file whose status cannot be read (a looping link) is named, not fatal.
         if (statusError && !isNotFound(statusError)) {
             skipped.push_back(entry.path().string() + ": " + statusError.message());

@@ -8,6 +8,7 @@
 #include "anvil/AnvilRegion.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ public:
     Iterator end();
 
     std::string folder;
+    // When set, scan() leaves out the region files whose (x, z) it refuses, unread.
+    std::function<bool(std::int32_t x, std::int32_t z)> wanted;
     Regions regions;
     std::vector<std::string> skipped; // "file: reason", one per file left out by scan()
 };

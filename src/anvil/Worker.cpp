@@ -162,8 +162,9 @@ void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<
         try {
             stats.addTime(Statistics::Timer::RenderRegion,
                           timeIt([&] { result = chunks.renderRegion(region->x, region->z); }));
-            firstAdvance.emit(region->chunkCount);
-            chunksDrawn += region->chunkCount;
+            const int drawn = chunksToDraw(*region);
+            firstAdvance.emit(drawn);
+            chunksDrawn += drawn;
         } catch (const std::exception& error) {
             logFailure(stats, "Region", coordinates(region->x, region->z), error);
         }
@@ -171,9 +172,7 @@ void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<
         ticket->result = std::move(result);
         return;
     }
-    std::size_t records = 0;
-    for ([[maybe_unused]] const auto& entry : *region) ++records;
-    auto results = std::make_shared<RegionChunkResults>(records);
+    auto results = std::make_shared<RegionChunkResults>(static_cast<std::size_t>(chunksToDraw(*region)));
     try {
         readChunks(region, ticket, results);
     } catch (const std::exception& error) {
@@ -210,6 +209,7 @@ void Worker::readChunks(const std::shared_ptr<AnvilRegion>& region, const std::s
     for (const auto& entry : *region) {
         // The entries were counted before, and a region keeps them while it is held.
         if (!keepRunning() || results->used + batch.size() == results->results.size()) break;
+        if (!drawsChunk(*region, entry)) continue;
         std::shared_ptr<ChunkData> record = region->readChunk(entry);
         if (!record) {
             stats.addFailure("Chunk not loaded");
@@ -229,6 +229,19 @@ void Worker::readChunks(const std::shared_ptr<AnvilRegion>& region, const std::s
         if (batch.size() == chunksPerJob) queueBatch();
     }
     queueBatch();
+}
+
+bool Worker::drawsChunk(const AnvilRegion& region, const RegionEntry& entry) const {
+    return !settings->area ||
+           settings->area->touchesChunk(region.x * regionChunks + entry.index % regionChunks,
+                                        region.z * regionChunks + entry.index / regionChunks);
+}
+
+int Worker::chunksToDraw(const AnvilRegion& region) const {
+    if (!settings->area) return region.chunkCount;
+    int count = 0;
+    for (const RegionEntry& entry : region) count += drawsChunk(region, entry) ? 1 : 0;
+    return count;
 }
 
 std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunkResults& results) {
@@ -267,13 +280,14 @@ std::vector<std::shared_ptr<AnvilRegion>> Worker::regionsToRender(RegionDirector
         for (const auto& region : directory) {
             if (std::string error = region->error(); !error.empty())
                 reportSkippedFile(stats, fmt::format("{}: {}", joinPath(directory.folder, regionFileName(region->x, region->z)), error));
-            if (region->chunkCount == 0) continue;
-            addFirstTotal(region->chunkCount);
-            addSecondTotal(region->chunkCount);
+            const int drawn = chunksToDraw(*region);
+            if (drawn == 0) continue;
+            addFirstTotal(drawn);
+            addSecondTotal(drawn);
             lonely.markIfLonelyRegion({region->x, region->z}, *region);
             if (lonely.isLonelyRegion({region->x, region->z})) {
-                firstAdvance.emit(region->chunkCount);
-                secondAdvance.emit(region->chunkCount);
+                firstAdvance.emit(drawn);
+                secondAdvance.emit(drawn);
             } else {
                 regions.push_back(region);
             }
@@ -288,6 +302,8 @@ std::vector<std::shared_ptr<AnvilRegion>> Worker::regionsToRender(RegionDirector
 
 void Worker::renderWorld(const std::string& regionFolder) {
     RegionDirectory directory(regionFolder);
+    if (const std::optional<BlockArea> area = settings->area)
+        directory.wanted = [area](std::int32_t x, std::int32_t z) { return area->touchesRegion(x, z); };
     std::vector<std::shared_ptr<AnvilRegion>> regions = regionsToRender(directory);
     std::vector<glm::ivec2> coordinates;
     for (const auto& region : regions) coordinates.emplace_back(region->x, region->z);

@@ -26,6 +26,7 @@ class AnvilRegion;
 class RegionDirectory;
 class WorldImageStream;
 struct ChunkData;
+struct RegionEntry;
 struct ChunkRenderData;
 struct RegionRenderData;
 struct RegionChunks;
@@ -66,6 +67,10 @@ private:
     void processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket);
     void readChunks(const std::shared_ptr<AnvilRegion>& region, const std::shared_ptr<RegionTicket>& ticket,
                     const std::shared_ptr<RegionChunkResults>& results);
+    // Whether the chunk of `entry` is drawn: always, or when it touches the area.
+    bool drawsChunk(const AnvilRegion& region, const RegionEntry& entry) const;
+    // The region's chunks that are drawn.
+    int chunksToDraw(const AnvilRegion& region) const;
     // Composes the region from its chunk results, once the last of them is in.
     std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunkResults& results);
 

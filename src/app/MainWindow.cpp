@@ -85,7 +85,7 @@ void drawMainWindow(const MainWindowContext& context) {
     drawTabs(context);
     ImGui::EndChild();
     ImGui::Dummy(ImVec2(0, 10));
-    ImGui::BeginDisabled(!canRender(context.state));
+    ImGui::BeginDisabled(!canRender(context.state) || !pictureOptionsProblem(context.state).empty());
     if (ImGui::Button("Render", ImVec2(-1, 0))) startRender(context);
     ImGui::EndDisabled();
     drawOutcome(context.state, outcome);

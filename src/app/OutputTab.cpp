@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 #include "app/Widgets.h"
+#include "app/control/RenderRequest.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 namespace {
 
@@ -31,6 +33,39 @@ void drawOptionsPanel(MainWindowState& state) {
     endGroupPanel(panel);
 }
 
+// The area and background fields show what is wrong with them in red; Render waits until
+// they are mended (see MainWindow.cpp). The scale applies to images only.
+// A check box and the text field it switches on, the field starting at `fieldX`.
+void switchedTextField(const char* label, bool& on, const char* id, const char* hint, std::string& text, float fieldX) {
+    ImGui::Checkbox(label, &on);
+    ImGui::SameLine(fieldX);
+    ImGui::SetNextItemWidth(-1);
+    ImGui::BeginDisabled(!on);
+    ImGui::InputTextWithHint(id, hint, &text);
+    ImGui::EndDisabled();
+}
+
+void drawPicturePanel(MainWindowState& state) {
+    GroupPanel panel = beginGroupPanel("Picture");
+    const float labelWidth = ImGui::CalcTextSize("Background").x + ImGui::GetFrameHeight() + 12;
+    switchedTextField("Area", state.areaOn, "###area", "X1,Z1,X2,Z2 (blocks)", state.area, labelWidth);
+    switchedTextField("Background", state.backgroundOn, "###background", "RRGGBB", state.background, labelWidth);
+    ImGui::BeginDisabled(state.outputTypeIndex != 0);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Scale");
+    ImGui::SameLine(labelWidth);
+    ImGui::SetNextItemWidth(-1);
+    ListCombo("###scale", state.scaleIndex, texts(pictureScaleLabels));
+    ImGui::EndDisabled();
+    if (std::string problem = pictureOptionsProblem(state); !problem.empty()) {
+        ImGui::PushTextWrapPos(0);
+        ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.35f, 1.0f), "%s", problem.c_str());
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::Dummy(ImVec2(0, 4));
+    endGroupPanel(panel);
+}
+
 // "Image" names the picture to write, "Map" the folder of region pictures; both edit the
 // same text.
 void drawOutputPanel(const MainWindowContext& context) {
@@ -55,4 +90,6 @@ void drawOutputTab(const MainWindowContext& context) {
     drawSlicePanel(state);
     drawOptionsPanel(state);
     drawOutputPanel(context);
+    // Last, so that the panels above keep their places.
+    drawPicturePanel(state);
 }

@@ -165,6 +165,7 @@ bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& 
 // Drawing chunks one by one keeps the decoded ones few and the memory they use warm.
 bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
     LevelDB::LevelReader reader;
+    if (areaRanges) reader.blockFilter = blockFilterOf(*areaRanges);
     double drawingTime = 0;
     std::optional<glm::ivec2> current;
     return readWorld(
@@ -174,6 +175,7 @@ bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
                 ChunkKey key;
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
                 const glm::ivec2 position(key.x, key.z);
+                if (!drawsChunk(position)) return;
                 if (current && *current != position) drawWholeChunk(world, visitor, *current, drawingTime);
                 current = position;
                 touched.add(position);
@@ -194,7 +196,7 @@ bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, F
     RisingSequence rising;
     reader.readEntries(image, [&](const LevelDB::Entry& entry) {
         ChunkKey key;
-        if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
+        if (!parseDrawnKey(entry.userKey, world.dimension, key) || !drawsChunk(glm::ivec2(key.x, key.z))) return;
         touched.add(glm::ivec2(key.x, key.z));
         newest.note(entry, source);
         rising.note(entry.sequence);
@@ -324,8 +326,29 @@ void Worker::run(const std::string& worldPath, const std::string& outputPath, in
     stats.report();
 }
 
+bool Worker::drawsChunk(glm::ivec2 position) const {
+    return !settings->area || settings->area->touchesChunk(position.x, position.y);
+}
+
+// The chunks of a small area give the table reader their key ranges, so that it skips the
+// blocks holding none of them before inflating them. A large area is left to the test of
+// each record: its list of chunks would cost more than the blocks it saves.
+std::shared_ptr<const ChunkRanges> Worker::areaChunkRanges(int dimension) const {
+    constexpr std::int64_t largestListedArea = 1 << 16; // chunks
+    if (!settings->area) return nullptr;
+    const BlockArea& area = *settings->area;
+    const std::int64_t columns = (area.maxX >> 4) - (area.minX >> 4) + 1;
+    const std::int64_t rows = (area.maxZ >> 4) - (area.minZ >> 4) + 1;
+    if (columns * rows > largestListedArea) return nullptr;
+    PositionSet chunks;
+    for (std::int32_t z = area.minZ >> 4; z <= area.maxZ >> 4; ++z)
+        for (std::int32_t x = area.minX >> 4; x <= area.maxX >> 4; ++x) chunks.insert({x, z});
+    return std::make_shared<const ChunkRanges>(std::move(chunks), dimension);
+}
+
 void Worker::renderWorld(const std::string& folder, int dimension) {
     LevelDirectory directory(folder);
+    areaRanges = areaChunkRanges(dimension);
     const bool hasLog = !directory.logName.empty();
     firstCount = static_cast<int>(directory.tableCount()) + (hasLog ? 1 : 0);
     firstTotal.emit(firstCount);

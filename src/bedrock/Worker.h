@@ -76,6 +76,9 @@ private:
     void discardFile(World& world, FileChunks& touched);
 
     void renderWorld(const std::string& folder, int dimension);
+    // Whether the chunk is drawn: always, or when it touches the area.
+    bool drawsChunk(glm::ivec2 position) const;
+    std::shared_ptr<const ChunkRanges> areaChunkRanges(int dimension) const;
     World::ChunkRenderer drawer();
     void renderLoaded(World& world);
     // The chunks touched by several files (none when the run stops first), and their drawn
@@ -115,6 +118,8 @@ private:
     // The log's image, read once for its load and for drawing the chunks it shares with
     // the tables again; kept from the one to the other when there are tables.
     std::shared_ptr<PageBuffer> keptLogImage;
+    // The key ranges of the area's chunks when it has an area small enough to list them.
+    std::shared_ptr<const ChunkRanges> areaRanges;
     // Reads the log; while its image is kept, it keeps the records it gathered too.
     LevelDB::LogReader logReader;
 };

@@ -1,5 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "render/BlockArea.h"
+#include "render/PictureBackground.h"
+#include "render/RowHalving.h"
+#include "render/WholeImage.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -35,6 +40,8 @@ constexpr std::array optionDefinitions = {
     OptionDefinition{'j', "threads", Takes::Number, 1, maxThreads}, OptionDefinition{'q', "quiet", Takes::Nothing},
     OptionDefinition{'h', "help", Takes::Nothing},      OptionDefinition{0, "info", Takes::Nothing},
     OptionDefinition{0, "json", Takes::Nothing},       OptionDefinition{0, "smallest", Takes::Nothing},
+    OptionDefinition{0, "area", Takes::Text},          OptionDefinition{0, "scale", Takes::Number},
+    OptionDefinition{0, "background", Takes::Text},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -79,6 +86,19 @@ const OptionDefinition* findLong(std::string_view name) {
     return nullptr;
 }
 
+// The picture options are checked here, so that a typo stops the run before it starts.
+std::string applyPictureOption(std::string_view key, const std::string& value, int number, CommandLine& line) {
+    std::string error;
+    if (key == "area" && !parseBlockArea(value, error)) return "option --area: " + error;
+    if (key == "background" && !parseBackground(value, error)) return "option --background: " + error;
+    if (key == "scale" && !isPictureScale(number))
+        return "option --scale must be a power of two from 1 to " + std::to_string(largestPictureScale) +
+               " (1, 2, 4, 8, 16, 32 or 64), not " + value;
+    if (key == "scale") line.options["scale"] = number;
+    else line.options[std::string(key)] = value;
+    return {};
+}
+
 // Stores one option; returns an error text, empty when the value was accepted.
 std::string apply(const OptionDefinition& option, const std::string& value, CommandLine& line) {
     std::string name = "--" + std::string(option.longName);
@@ -92,6 +112,7 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     }
     std::string_view key = option.longName;
     if (key == "dimension") return applyDimension(value, line);
+    if (key == "area" || key == "scale" || key == "background") return applyPictureOption(key, value, number.value_or(0), line);
     if (key == "type") {
         if (!isOneOf(value, imageTypes)) return "unknown image type \"" + value + "\"";
         line.options["imageType"] = value;
@@ -180,6 +201,13 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, co
         result.error = "option --json needs --info";
         return result;
     }
+    if (line.options.contains("scale") &&
+        pixelsPerRegion(imageTypeFromText(optionString(line.options, "imageType", ""))) == 0) {
+        result.error = "option --scale draws the pictures of the whole world smaller (types image, image_direct, "
+                       "tiny_chunk and tiny_region), not those of the type \"" +
+                       optionString(line.options, "imageType", "") + "\"";
+        return result;
+    }
     const std::size_t wanted = line.info ? 1 : 2;
     if (positional.size() != wanted) {
         if (positional.size() > wanted) result.error = "too many arguments";
@@ -222,6 +250,19 @@ Options:
       --height-line N    draw a height line every N blocks (1 to 255)
       --smallest         compress the PNG files as far as zlib can: dense maps take about
                          half the bytes and several times as long to write
+      --area X1,Z1,X2,Z2 draw only the blocks from corner X1,Z1 to corner X2,Z2 (block
+                         coordinates, both included, corners in any order): only the
+                         chunks touching the area are read and the picture is cut to it;
+                         with "map" the region pictures keep 512 x 512 pixels and stay
+                         transparent outside the area
+      --scale N          draw the picture N times smaller (N = 1, 2, 4, ... 64): each pixel
+                         averages N x N blocks (colours weighted by their alpha, as in the
+                         lower levels of a zoomable map), counted from the picture's top
+                         left corner; blocks missing at the right and bottom edges count
+                         as transparent. Pictures of the whole world only
+      --background RRGGBB  lay an opaque colour (six hexadecimal digits) under every
+                         picture: transparent pixels take it, partly transparent ones are
+                         blended over it (default: transparent)
   -j, --threads N        number of worker threads, 1 to 256 (default: all processors)
   -q, --quiet            no progress bars and no report
   -h, --help             show this text

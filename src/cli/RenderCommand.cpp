@@ -100,8 +100,8 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         return exitFailure;
     }
     if (worker->chunksDrawn == 0 || !outputWritten(commandLine.output, type)) {
-        printError(fmt::format("nothing was drawn: {} holds no chunk that could be rendered; {} was not written",
-                               target.path, commandLine.output));
+        printError(fmt::format("nothing was drawn: {} holds no chunk {}that could be rendered; {} was not written",
+                               target.path, worker->settings->area ? "in the area " : "", commandLine.output));
         return exitFailure;
     }
     return exitRendered;

@@ -1,6 +1,7 @@
 #include "render/ChunkRender.h"
 
 #include "common/Path.h"
+#include "render/PictureBackground.h"
 #include "render/png/ImageWriter.h"
 
 #include <fmt/format.h>
@@ -56,11 +57,12 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case PerChunk: {
         std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));
         createFolder(folder);
+        auto produceRow = [&](std::uint32_t row, ImageRow& pixels) {
+            RGBA* line = pixels.all();
+            for (int x = 0; x < 16; ++x) line[x] = pixel(x, static_cast<int>(row));
+        };
         result->imageFailed = !imageWriterFor(settings, 16, 16).write(
-            joinPath(folder, chunkImageName(chunk.x(), chunk.z())), [&](std::uint32_t row, ImageRow& pixels) {
-                RGBA* line = pixels.all();
-                for (int x = 0; x < 16; ++x) line[x] = pixel(x, static_cast<int>(row));
-            });
+            joinPath(folder, chunkImageName(chunk.x(), chunk.z())), withBackground(produceRow, settings.background));
         settings.progress.emit(1);
         break;
     }

@@ -1,6 +1,7 @@
 #include "render/RegionChunks.h"
 
 #include "common/Path.h"
+#include "render/PictureBackground.h"
 #include "render/png/ImageWriter.h"
 
 #include <fmt/format.h>
@@ -35,6 +36,22 @@ void copySlotRow(const SlotPixels& slots, int slotRow, int pixelRow, RGBA* desti
     }
 }
 
+// Row `row` of a region's own picture, transparent outside the area when there is one.
+void copyRegionImageRow(const SlotPixels& slots, std::uint32_t row, glm::ivec2 region,
+                        const std::optional<BlockArea>& area, ImageRow& pixels) {
+    const int slotRow = static_cast<int>(row / chunkPixels);
+    const int pixelRow = static_cast<int>(row % chunkPixels);
+    if (!area) return copySlotRow(slots, slotRow, pixelRow, pixels.all());
+    const std::int64_t z = std::int64_t{region.y} * regionPixels + row;
+    if (z < area->minZ || z > area->maxZ) return;
+    const std::int64_t regionLeft = std::int64_t{region.x} * regionPixels;
+    const auto first = static_cast<std::uint32_t>(std::max<std::int64_t>(area->minX - regionLeft, 0));
+    const auto end = static_cast<std::uint32_t>(std::min<std::int64_t>(area->maxX - regionLeft + 1, regionPixels));
+    std::vector<RGBA> line(regionPixels);
+    copySlotRow(slots, slotRow, pixelRow, line.data());
+    std::copy(line.begin() + first, line.begin() + end, pixels.pixels(first, end - first));
+}
+
 } // namespace
 
 std::string regionImageName(std::int32_t regionX, std::int32_t regionZ) {
@@ -57,11 +74,11 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
         SlotPixels slots(regionSlots);
         if (moveIntoSlots(chunks, slots) == 0) break;
         ImageWriter writer = imageWriterFor(*settings, regionPixels, regionPixels);
+        auto produceRow = [&](std::uint32_t row, ImageRow& pixels) {
+            copyRegionImageRow(slots, row, {regionX, regionZ}, settings->area, pixels);
+        };
         bool written = writer.write(joinPath(settings->output, regionImageName(regionX, regionZ)),
-                                    [&slots](std::uint32_t row, ImageRow& pixels) {
-                                        copySlotRow(slots, static_cast<int>(row / 16), static_cast<int>(row & 15),
-                                                    pixels.all());
-                                    });
+                                    withBackground(produceRow, settings->background));
         result->imageFailed = !written;
         settings->progress.emit(composed);
         break;

@@ -4,11 +4,13 @@
 // (by the worker's run, before any rendering), so readers need no lock.
 
 #include "common/Signal.h"
+#include "render/BlockArea.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
 #include "render/png/ImageWriter.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct RenderSettings {
@@ -22,6 +24,14 @@ struct RenderSettings {
     bool readsLight = true;
     // PNG files as small as zlib can make them ("smallest"), for several times the writing time.
     bool smallestFiles = false;
+    // Only the chunks touching the area are read, and pictures are cut to it ("area").
+    std::optional<BlockArea> area;
+    // Each pixel of a whole picture averages scale x scale of its pixels ("scale": 1, 2, 4,
+    // ... 64; see PixelAverage.h).
+    int scale = 1;
+    // Laid under every picture ("background", see PictureBackground.h); none keeps the
+    // transparency.
+    std::optional<RGBA> background;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
 };

@@ -1,7 +1,9 @@
 #include "render/RenderSetup.h"
 
 #include "render/ColorFileSearch.h"
+#include "render/PictureBackground.h"
 #include "render/RenderPasses.h"
+#include "render/RowHalving.h"
 
 #include <spdlog/spdlog.h>
 
@@ -15,6 +17,21 @@ int poolThreadCount(const Options& options) {
     return std::clamp(optionInt(options, "threads", hardware), 1, maxThreads);
 }
 
+void readPictureOptions(const Options& options, RenderSettings& settings) {
+    std::string error;
+    if (std::string area = optionString(options, "area", ""); !area.empty()) {
+        settings.area = parseBlockArea(area, error);
+        if (!settings.area) spdlog::warn("Area left out: {}", error);
+    }
+    if (std::string background = optionString(options, "background", ""); !background.empty()) {
+        settings.background = parseBackground(background, error);
+        if (!settings.background) spdlog::warn("Background left out: {}", error);
+    }
+    const int scale = optionInt(options, "scale", 1);
+    settings.scale = isPictureScale(scale) ? scale : 1;
+    if (settings.scale != scale) spdlog::warn("Scale {} left out: it must be a power of two up to {}", scale, largestPictureScale);
+}
+
 std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     auto settings = std::make_shared<RenderSettings>();
     std::string colorFile = options.contains("colors") ? optionString(options, "colors", "")
@@ -23,6 +40,7 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     if (settings->colors.colors().empty()) spdlog::warn("No colors found");
     settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
     settings->smallestFiles = optionBool(options, "smallest", false);
+    readPictureOptions(options, *settings);
     return settings;
 }
 

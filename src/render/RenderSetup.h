@@ -1,8 +1,8 @@
 #pragma once
 // Turns the options of a render job into what its worker needs, reading them in this
 // order: "threads"; "colors" (then "No colors found" is logged when nothing was loaded);
-// "imageType"; "heightline" and "slice"; then the pass choices "cave", "opaque", "mode",
-// "heightgradient" and "night".
+// "imageType", "smallest" and the picture options; "heightline" and "slice"; then the pass
+// choices "cave", "opaque", "mode", "heightgradient" and "night".
 
 #include "render/Options.h"
 #include "render/RenderPass.h"
@@ -29,6 +29,11 @@ struct RenderSetup {
     // The passes of passNames, composed into one.
     RenderPass pipeline;
 };
+
+// The picture options "area" (text "X1,Z1,X2,Z2"), "scale" (a number) and "background"
+// (text "RRGGBB"); absent or empty keys leave them off, and a value that is not valid is
+// logged and left off too (the interfaces check the values first).
+void readPictureOptions(const Options& options, RenderSettings& settings);
 
 // "threads", or the hardware thread count when absent; never below 1.
 int poolThreadCount(const Options& options);

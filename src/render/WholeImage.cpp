@@ -9,13 +9,17 @@ namespace {
 // Common PNG readers (libpng by default) refuse pictures wider or higher than this.
 constexpr std::int64_t maxImageSide = 1000000;
 
-std::string tooLargeText(std::int64_t width, std::int64_t height, const ImageRenderData& bounds) {
+} // namespace
+
+std::string imageTooLargeText(std::int64_t width, std::int64_t height, const ImageRenderData& bounds) {
     return fmt::format("Image of {} x {} pixels not written: it spans regions {} to {} across and {} to {} down, and "
                        "pictures larger than {} pixels a side cannot be written. A region file far from the others "
                        "stretches it: draw one picture per region with the type \"map\", or an overview with "
                        "\"tiny_region\"",
                        width, height, bounds.minX, bounds.maxX, bounds.minZ, bounds.maxZ, maxImageSide);
 }
+
+namespace {
 
 void copyChunkRows(const RegionRenderData& region, std::uint32_t inner, RGBA* destination, Signal<int>& progress) {
     if (region.chunkSlots.size() < regionSlots) return;
@@ -48,7 +52,7 @@ bool wholeImageSize(const ImageRenderData& bounds, int scale, std::int64_t& widt
     width = (static_cast<std::int64_t>(bounds.maxX) - bounds.minX + 1) * scale;
     height = (static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1) * scale;
     if (width <= maxImageSide && height <= maxImageSide) return true;
-    problem = tooLargeText(width, height, bounds);
+    problem = imageTooLargeText(width, height, bounds);
     return false;
 }
 

@@ -28,6 +28,9 @@ int pixelsPerRegion(std::int32_t imageType);
 bool wholeImageSize(const ImageRenderData& bounds, int scale, std::int64_t& width, std::int64_t& height,
                     std::string& problem);
 
+// Why a picture of `width` x `height` pixels spanning `bounds` is not written.
+std::string imageTooLargeText(std::int64_t width, std::int64_t height, const ImageRenderData& bounds);
+
 // Copies pixel row `inner` (0 .. scale - 1) of `region` to `destination`, which points at
 // the region's first pixel in the picture row. WholeDirect emits `progress` with the chunks
 // copied when the row is a chunk's first.

@@ -1,6 +1,8 @@
 #include "render/WorldImageStream.h"
 
 #include "common/MemoryReuse.h"
+#include "render/PictureBackground.h"
+#include "render/RowHalving.h"
 #include "render/png/ImageWriter.h"
 
 #include <spdlog/spdlog.h>
@@ -42,8 +44,19 @@ WorldImageStream::WorldImageStream(std::shared_ptr<RenderSettings> renderSetting
       partPath(settings->output + ".part") {
     if (scale == 0 || regions.empty()) return;
     bounds = boundsOf(regions);
+    frame = pictureFrame(bounds, scale, settings->area, settings->scale);
+    drawn = drawnColumns(frame, bounds, scale);
     rows.resize(static_cast<std::size_t>(static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1));
     for (glm::ivec2 region : regions) ++rows[static_cast<std::size_t>(region.y - bounds.minZ)].expected;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const std::int64_t top = (bounds.minZ + static_cast<std::int64_t>(index)) * scale;
+        const std::int64_t first = std::max(top, frame.top);
+        const std::int64_t end = std::min(top + scale, frame.top + frame.height);
+        rows[index].pixelRows = static_cast<std::uint32_t>(std::max<std::int64_t>(end - first, 0));
+        // Rows of regions outside the frame (above or below it) have nothing to wait for.
+        rows[index].released = rows[index].pixelRows == 0;
+    }
+    while (rowsFreed < rows.size() && rows[rowsFreed].released) ++rowsFreed;
 }
 
 WorldImageStream::~WorldImageStream() {
@@ -54,10 +67,8 @@ WorldImageStream::~WorldImageStream() {
 }
 
 bool WorldImageStream::start() {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    if (!wholeImageSize(bounds, scale, width, height, problem)) return false;
-    writer = std::thread([this, width, height] {
+    if (!pictureFits(frame, bounds, settings->area.has_value(), problem)) return false;
+    writer = std::thread([this, width = frame.outputWidth(), height = frame.outputHeight()] {
         reserveThreadHeap();
         writeImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     });
@@ -73,7 +84,8 @@ void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
     };
     bool done = false;
     try {
-        image.writePng(partPath, [this](std::uint32_t row, ImageRow& pixels) { produceRow(row, pixels); });
+        image.writePng(partPath, withBackground([this](std::uint32_t row, ImageRow& pixels) { produceRow(row, pixels); },
+                                                settings->background));
         done = true;
     } catch (const StreamStopped&) {
     } catch (const std::exception& error) {
@@ -86,15 +98,52 @@ void WorldImageStream::writeImage(std::uint32_t width, std::uint32_t height) {
 }
 
 void WorldImageStream::produceRow(std::uint32_t row, ImageRow& pixels) {
-    std::size_t index = row / static_cast<std::uint32_t>(scale);
-    const Row& regions = completeRow(index);
+    if (frame.scale == 1) return copyFrameRow(row, pixels);
+    const auto [first, end] = drawn;
+    RowHalving halving(static_cast<std::size_t>(end - first), frame.scale);
+    ImageRow full(static_cast<std::uint32_t>(end - first));
+    const RGBA* averaged = nullptr;
+    for (int i = 0; i < frame.scale; ++i) {
+        const std::int64_t fullRow = std::int64_t{row} * frame.scale + i;
+        if (fullRow < frame.height) copyFrameRow(fullRow, full, first);
+        averaged = halving.add(full.data());
+        full.clear();
+    }
+    const auto count = static_cast<std::uint32_t>(halving.outputWidth());
+    if (count > 0) std::copy_n(averaged, count, pixels.pixels(static_cast<std::uint32_t>(first / frame.scale), count));
+}
+
+void WorldImageStream::copyFrameRow(std::int64_t row, ImageRow& pixels, std::int64_t firstColumn) {
+    const std::int64_t pixelRow = frame.top + row;
+    const std::int64_t regionRow = floorDivide(pixelRow, scale);
+    const std::int64_t index = regionRow - bounds.minZ;
+    if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return;
+    const Row& regions = completeRow(static_cast<std::size_t>(index));
+    const auto inner = static_cast<std::uint32_t>(pixelRow - regionRow * scale);
     for (std::size_t column = 0; column < regions.columns.size(); ++column) {
         if (regions.columns[column] == nullptr) continue;
-        copyRegionRow(*regions.columns[column], settings->imageType, scale, row % scale,
-                      pixels.pixels(static_cast<std::uint32_t>(column * scale), static_cast<std::uint32_t>(scale)),
-                      settings->progress);
+        const std::int64_t left = (bounds.minX + static_cast<std::int64_t>(column)) * scale - frame.left - firstColumn;
+        copyRegionPart(*regions.columns[column], inner, left, pixels);
     }
-    pixelRowDone(index);
+    pixelRowDone(static_cast<std::size_t>(index));
+}
+
+void WorldImageStream::copyRegionPart(const RegionRenderData& region, std::uint32_t inner, std::int64_t left,
+                                      ImageRow& pixels) {
+    const std::int64_t width = pixels.width();
+    if (left >= 0 && left + scale <= width) {
+        copyRegionRow(region, settings->imageType, scale, inner,
+                      pixels.pixels(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(scale)),
+                      settings->progress);
+        return;
+    }
+    const std::int64_t first = std::max<std::int64_t>(left, 0);
+    const std::int64_t end = std::min<std::int64_t>(left + scale, width);
+    if (first >= end) return;
+    std::vector<RGBA> whole(static_cast<std::size_t>(scale));
+    copyRegionRow(region, settings->imageType, scale, inner, whole.data(), settings->progress);
+    std::copy(whole.begin() + (first - left), whole.begin() + (end - left),
+              pixels.pixels(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end - first)));
 }
 
 const WorldImageStream::Row& WorldImageStream::completeRow(std::size_t index) {
@@ -113,7 +162,7 @@ void WorldImageStream::pixelRowDone(std::size_t index) {
     std::vector<std::shared_ptr<RegionRenderData>> freed;
     {
         std::lock_guard lock(mutex);
-        if (++rows[index].pixelRowsDone < static_cast<std::uint32_t>(scale)) return;
+        if (++rows[index].pixelRowsDone < rows[index].pixelRows) return;
         freed.swap(rows[index].columns);
     }
     // The row's memory goes before a waiting thread is let deliver a later row.
@@ -150,6 +199,8 @@ void WorldImageStream::deliver(glm::ivec2 region, std::shared_ptr<RegionRenderDa
     std::lock_guard lock(mutex);
     if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return;
     Row& row = rows[static_cast<std::size_t>(index)];
+    // A row of regions outside the frame is never encoded.
+    if (row.released) result.reset();
     if (result && column >= 0 && column <= bounds.maxX - bounds.minX) {
         if (row.columns.empty()) row.columns.resize(static_cast<std::size_t>(bounds.maxX - bounds.minX) + 1);
         row.columns[static_cast<std::size_t>(column)] = std::move(result);

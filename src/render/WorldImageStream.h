@@ -10,10 +10,15 @@
 // The run in turn waits before starting a row until at most one row above it that has
 // regions is still to be written: rows without regions hold nothing and are passed over.
 //
+// With an area or a scale (PictureFrame.h) the picture's rows are cut from, or averaged
+// over, the rows of the regions as they pass; a row of regions is freed once the last of
+// its pixel rows inside the frame is encoded.
+//
 // The picture goes to a temporary file beside the output and replaces the output only when
 // the run keeps it, so an aborted or empty run leaves an existing picture untouched.
 
 #include "render/png/ImageRow.h"
+#include "render/PictureFrame.h"
 #include "render/RegionRenderData.h"
 #include "render/RenderSettings.h"
 #include "render/WholeImage.h"
@@ -62,6 +67,7 @@ private:
     struct Row {
         int expected = 0;
         int delivered = 0;
+        std::uint32_t pixelRows = 0; // of the frame in this row of regions
         std::uint32_t pixelRowsDone = 0;
         bool released = false; // every pixel row encoded and the results freed
         std::vector<std::shared_ptr<RegionRenderData>> columns;
@@ -69,6 +75,12 @@ private:
 
     void writeImage(std::uint32_t width, std::uint32_t height);
     void produceRow(std::uint32_t row, ImageRow& pixels);
+    // Copies row `row` of the frame at full size into `pixels`, which begin at column
+    // `firstColumn` of the frame.
+    void copyFrameRow(std::int64_t row, ImageRow& pixels, std::int64_t firstColumn = 0);
+    // Copies the part of `region`'s pixel row `inner` that lies in `pixels`; `left` is the
+    // region's first column there.
+    void copyRegionPart(const RegionRenderData& region, std::uint32_t inner, std::int64_t left, ImageRow& pixels);
     // Waits until row `index` has all its regions; throws when the render was stopped.
     const Row& completeRow(std::size_t index);
     // Whether more than one row above row `index` has regions and is not yet freed.
@@ -78,8 +90,10 @@ private:
 
     std::shared_ptr<RenderSettings> settings;
     const std::atomic<bool>& running;
-    int scale;
+    int scale; // pixels per region
     ImageRenderData bounds{};
+    PictureFrame frame;
+    std::pair<std::int64_t, std::int64_t> drawn; // the frame's columns regions can fill
     std::string partPath;
 
     std::mutex mutex; // guards the rows, `rowsFreed` and the flags below

@@ -6,6 +6,8 @@
 #include "io/Inflate.h"
 #include "anvil/RegionDirectory.h"
 #include "render/BlockColorTable.h"
+#include "render/PictureBackground.h"
+#include "render/PixelAverage.h"
 #include "support/ChunkBuilder.h"
 #include "support/Deflate.h"
 #include "support/LogCapture.h"
@@ -77,8 +79,9 @@ struct RenderRun {
 // Renders `world` to `output` with the shipped colours. `prepare` may connect to the worker
 // before the run.
 RenderRun render(const fs::path& world, const std::string& output, const std::string& type, int threads = 2,
-                 const std::function<void(anvil::Worker&, std::atomic<bool>&)>& prepare = {}) {
-    Options options;
+                 const std::function<void(anvil::Worker&, std::atomic<bool>&)>& prepare = {},
+                 const Options& pictureOptions = {}) {
+    Options options = pictureOptions;
     options["threads"] = threads;
     options["imageType"] = type;
     options["colors"] = colorFile;
@@ -483,4 +486,185 @@ TEST(AnvilWorker, AnImageTooLargeIsExplained) {
         explained |= text.starts_with("Image of 1025024 x 512 pixels not written") && text.find("\"map\"") != std::string::npos;
     EXPECT_TRUE(explained);
     EXPECT_FALSE(fs::exists(folder.path("world.png")));
+}
+
+namespace {
+
+// Regions (-1, 0), (0, 0) and (0, -1) with a few chunks each about the origin, a damaged
+// chunk at (20, 20) and a region file that cannot be read at (5, 5).
+fs::path worldAboutTheOrigin(const TempFolder& folder) {
+    fs::path world = folder.root() / "region";
+    std::map<std::pair<int, int>, std::vector<RegionRecord>> regions;
+    for (int z = -2; z <= 2; ++z)
+        for (int x = -3; x <= 2; ++x)
+            if (z >= 0 || x >= 0) regions[{x >> 5, z >> 5}].push_back(modernRecord(x, z));
+    RegionRecord garbage = modernRecord(20, 20);
+    garbage.payload = {0x78, 0x9c, 0xff, 0xff, 0xff, 0xff};
+    regions[{0, 0}].push_back(garbage);
+    for (const auto& [region, records] : regions) writeRegion(world, region.first, region.second, records);
+    EXPECT_EQ(::mkfifo((world / "r.5.5.mca").c_str(), 0600), 0);
+    return world;
+}
+
+// The full picture of worldAboutTheOrigin starts at block (-512, -512).
+constexpr int fullLeft = -512;
+constexpr int fullTop = -512;
+
+DecodedPng fullPicture(const TempFolder& folder, const fs::path& world) {
+    render(world, folder.path("full.png"), "image");
+    return readPng(folder.path("full.png"));
+}
+
+// The pixels of `full` over `area`; transparent where the full picture has none.
+DecodedPng cutTo(const DecodedPng& full, const BlockArea& area) {
+    DecodedPng cut;
+    cut.width = static_cast<std::uint32_t>(area.maxX - area.minX + 1);
+    cut.height = static_cast<std::uint32_t>(area.maxZ - area.minZ + 1);
+    for (std::int64_t z = area.minZ; z <= area.maxZ; ++z) {
+        for (std::int64_t x = area.minX; x <= area.maxX; ++x) {
+            const std::int64_t column = x - fullLeft;
+            const std::int64_t row = z - fullTop;
+            const bool inside = column >= 0 && column < full.width && row >= 0 && row < full.height;
+            cut.pixels.push_back(inside ? full.at(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row))
+                                        : RGBA{});
+        }
+    }
+    return cut;
+}
+
+// The picture averaged over 2 x 2 pixels; missing pixels at the edges are transparent.
+DecodedPng halved(const DecodedPng& picture) {
+    DecodedPng half;
+    half.width = (picture.width + 1) / 2;
+    half.height = (picture.height + 1) / 2;
+    auto at = [&](std::uint32_t x, std::uint32_t z) {
+        return x < picture.width && z < picture.height ? picture.at(x, z) : RGBA{};
+    };
+    for (std::uint32_t z = 0; z < half.height; ++z)
+        for (std::uint32_t x = 0; x < half.width; ++x)
+            half.pixels.push_back(
+                averageOfFour(at(2 * x, 2 * z), at(2 * x + 1, 2 * z), at(2 * x, 2 * z + 1), at(2 * x + 1, 2 * z + 1)));
+    return half;
+}
+
+Options areaOption(const std::string& area) { return {{"area", area}}; }
+
+void expectSamePicture(const DecodedPng& actual, const DecodedPng& expected) {
+    ASSERT_TRUE(actual.ok);
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) differing += actual.pixels[i] != expected.pixels[i];
+    EXPECT_EQ(differing, 0u) << "pixels of " << expected.pixels.size();
+}
+
+} // namespace
+
+// The picture is the full one cut to the area, block for block, wherever the corners lie.
+TEST(AnvilWorkerArea, PictureIsCutToTheAreaExactly) {
+    TempFolder folder;
+    const fs::path world = worldAboutTheOrigin(folder);
+    const DecodedPng full = fullPicture(folder, world);
+    ASSERT_TRUE(full.ok);
+    ASSERT_EQ(full.width, 1024u);
+    const std::vector<std::pair<std::string, BlockArea>> areas = {
+        {"-20,3,40,30", {-20, 3, 40, 30}},       // across the border of regions -1 and 0
+        {"40,30,-20,3", {-20, 3, 40, 30}},       // the other two corners
+        {"5,6,9,7", {5, 6, 9, 7}},               // inside one chunk
+        {"20,20,-40,-40", {-40, -40, 20, 20}},   // across both borders, some regions missing
+        {"-600,-10,600,40", {-600, -10, 600, 40}}, // wider than the world
+    };
+    for (const char* type : {"image", "image_direct"}) {
+        for (const auto& [text, area] : areas) {
+            SCOPED_TRACE(std::string(type) + " " + text);
+            RenderRun run = render(world, folder.path("area.png"), type, 2, {}, areaOption(text));
+            expectSamePicture(readPng(folder.path("area.png")), cutTo(full, area));
+            EXPECT_TRUE(run.failures.empty()) << "the damaged chunk and region lie outside: " << run.failures.begin()->first;
+            EXPECT_EQ(run.counters["Compression"], 0);
+        }
+    }
+}
+
+TEST(AnvilWorkerArea, OnlyTheChunksTouchingTheAreaAreRead) {
+    TempFolder folder;
+    const fs::path world = worldAboutTheOrigin(folder);
+    RenderRun whole = render(world, folder.path("full.png"), "image");
+    EXPECT_EQ(whole.counters["Compression"], 1) << "the damaged chunk";
+    EXPECT_EQ(whole.failures.size(), 1u) << "the unreadable region file";
+
+    // Blocks 15..16 across, 0..0 down: chunks (0, 0) and (1, 0).
+    RenderRun run = render(world, folder.path("area.png"), "image", 2, {}, areaOption("15,0,16,0"));
+    EXPECT_EQ(run.firstTotal, 2);
+    EXPECT_EQ(run.firstDone, 2);
+    EXPECT_TRUE(run.failures.empty());
+    EXPECT_EQ(run.counters["Compression"], 0);
+}
+
+// Region pictures keep their size and place, transparent outside the area; regions the
+// area does not touch get none.
+TEST(AnvilWorkerArea, RegionPicturesAreTransparentOutsideTheArea) {
+    TempFolder folder;
+    const fs::path world = worldAboutTheOrigin(folder);
+    render(world, folder.path("full"), "map");
+    const BlockArea area{-20, 3, 40, 30};
+    render(world, folder.path("area"), "map", 2, {}, areaOption("-20,3,40,30"));
+    EXPECT_FALSE(fs::exists(folder.path("area/r.0.-1.png")));
+    for (int regionX : {-1, 0}) {
+        SCOPED_TRACE(regionX);
+        const std::string name = fmt::format("r.{}.0.png", regionX);
+        const DecodedPng full = readPng(folder.path("full/" + name));
+        const DecodedPng cut = readPng(folder.path("area/" + name));
+        ASSERT_TRUE(cut.ok);
+        ASSERT_EQ(cut.width, 512u);
+        ASSERT_EQ(cut.height, 512u);
+        for (std::uint32_t z = 0; z < 512; ++z) {
+            for (std::uint32_t x = 0; x < 512; ++x) {
+                const bool inside = area.contains(regionX * 512 + static_cast<int>(x), static_cast<int>(z));
+                ASSERT_EQ(cut.at(x, z), inside ? full.at(x, z) : RGBA{}) << x << " " << z;
+            }
+        }
+    }
+}
+
+// Each pixel at scale N is the full picture's N x N pixels averaged by repeated 2 x 2
+// halving, from the picture's top-left corner; the edges are filled with transparency.
+TEST(AnvilWorkerScale, PicturesAreRepeatedAveragesOfTheFullOne) {
+    TempFolder folder;
+    const fs::path world = worldAboutTheOrigin(folder);
+    const DecodedPng full = fullPicture(folder, world);
+    ASSERT_TRUE(full.ok);
+    // No area, one inside the world, one reaching far beyond it on both sides.
+    const std::vector<std::pair<std::string, BlockArea>> areas = {
+        {"", {}}, {"-37,-5,70,99", {-37, -5, 70, 99}}, {"-600,-10,600,40", {-600, -10, 600, 40}}};
+    for (const char* type : {"image", "image_direct"}) {
+        for (const auto& [text, area] : areas) {
+            DecodedPng expected = text.empty() ? full : cutTo(full, area);
+            for (int scale = 2; scale <= 64; scale *= 2) {
+                SCOPED_TRACE(fmt::format("{} scale {} area {}", type, scale, text));
+                expected = halved(expected);
+                Options options = {{"scale", scale}};
+                if (!text.empty()) options["area"] = text;
+                render(world, folder.path("scaled.png"), type, 3, {}, options);
+                expectSamePicture(readPng(folder.path("scaled.png")), expected);
+            }
+        }
+    }
+}
+
+TEST(AnvilWorkerBackground, TransparentPixelsTakeTheBackground) {
+    TempFolder folder;
+    const fs::path world = worldAboutTheOrigin(folder);
+    DecodedPng expected = fullPicture(folder, world);
+    ASSERT_TRUE(expected.ok);
+    const RGBA background{0x1E, 0x90, 0xFF, 255};
+    for (RGBA& pixel : expected.pixels) pixel = overBackground(pixel, background);
+    const Options options = {{"background", std::string("1E90FF")}};
+    render(world, folder.path("background.png"), "image", 2, {}, options);
+    expectSamePicture(readPng(folder.path("background.png")), expected);
+
+    render(world, folder.path("map"), "map", 2, {}, options);
+    const DecodedPng region = readPng(folder.path("map/r.0.-1.png"));
+    ASSERT_TRUE(region.ok);
+    EXPECT_TRUE(std::all_of(region.pixels.begin(), region.pixels.end(), [](RGBA pixel) { return pixel.a == 255; }));
+    EXPECT_EQ(region.at(511, 0), background);
 }

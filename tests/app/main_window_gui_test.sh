@@ -10,16 +10,11 @@ set -euo pipefail
 
 bin_dir=$(cd "$1" && pwd)
 data_dir=$(cd "$2" && pwd)
-demo_world=$(cd "$data_dir/../../data/demo-world" && pwd)
 source "$data_dir/../support/gui_driver.sh"
 rerun_under_xvfb "$0" "$@"
 
 make_work_folder
-
-export HOME="$work/home" GSETTINGS_BACKEND=memory
-mkdir -p "$HOME/.minecraft/saves/Demo World"
-cp -r "$demo_world/." "$HOME/.minecraft/saves/Demo World/"
-cd "$work"
+home_with_demo_world
 render_cli() { "$bin_dir/cartolux-render" -q "$@"; }
 
 echo "--- the installation's world is listed and its summary shown"

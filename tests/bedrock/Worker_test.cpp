@@ -49,8 +49,8 @@ struct RenderRun {
 };
 
 RenderRun render(const std::string& db, const std::string& output, int threads = 2,
-                 std::size_t redrawValueBytes = std::size_t{64} << 20) {
-    Options options;
+                 std::size_t redrawValueBytes = std::size_t{64} << 20, const Options& pictureOptions = {}) {
+    Options options = pictureOptions;
     options["threads"] = threads;
     options["imageType"] = std::string("image");
     options["colors"] = colorFile;
@@ -411,4 +411,61 @@ TEST_F(BedrockWorker, TheNewerFilesWorldAbsorbsTheOlder) {
         EXPECT_EQ(merged, newer);
         EXPECT_TRUE(merged->renderedChunks.contains(glm::ivec2(1, 1)));
     }
+}
+
+// Chunks outside the area are neither decoded nor drawn, in tables and in the log, and
+// the picture is the full one cut to the area.
+TEST_F(BedrockWorker, AnAreaDrawsOnlyTheChunksTouchingIt) {
+    std::vector<TableEntry> entries;
+    for (int x : {0, 1, 2}) {
+        auto chunk = wholeChunk(x, x == 1 ? "minecraft:sand" : "minecraft:stone", 1);
+        entries.insert(entries.end(), chunk.begin(), chunk.end());
+    }
+    entries.push_back({recordKey(4, 0, 43), 1, EntryKind::Value, heightsOf16()});
+    entries.push_back({recordKey(4, 0, 47, 0), 1, EntryKind::Value, std::string("\x09\xff\xff")});
+    table("000005.ldb", entries);
+    log({{2, {putOp(recordKey(3, 0, 43), heightsOf16()), putOp(recordKey(3, 0, 47, 0), sectionOf("minecraft:sand"))}}});
+    RenderRun full = render(db(), path("full.png"));
+    ASSERT_TRUE(full.png.ok);
+    ASSERT_FALSE(full.failures.empty()) << "chunk 4 is damaged";
+
+    const std::vector<std::pair<std::string, BlockArea>> areas = {
+        {"16,0,47,15", {16, 0, 47, 15}}, // chunks 1 and 2 of the table
+        {"50,3,40,0", {40, 0, 50, 3}},   // chunks 2 and 3, the latter from the log
+    };
+    for (const auto& [text, area] : areas) {
+        SCOPED_TRACE(text);
+        RenderRun run = render(db(), path("area.png"), 2, std::size_t{64} << 20, {{"area", text}});
+        ASSERT_TRUE(run.png.ok);
+        EXPECT_TRUE(run.failures.empty());
+        ASSERT_EQ(run.png.width, static_cast<std::uint32_t>(area.maxX - area.minX + 1));
+        ASSERT_EQ(run.png.height, static_cast<std::uint32_t>(area.maxZ - area.minZ + 1));
+        for (int z = area.minZ; z <= area.maxZ; ++z)
+            for (int x = area.minX; x <= area.maxX; ++x)
+                ASSERT_EQ(run.png.at(x - area.minX, z - area.minZ), full.png.at(x, z)) << x << " " << z;
+    }
+}
+
+// A small area gives the table reader the key ranges of its chunks: blocks holding none of
+// them are skipped unread, so damage in them goes unnoticed.
+TEST_F(BedrockWorker, AnAreaSkipsTheTableBlocksOutsideIt) {
+    std::vector<TableEntry> entries;
+    for (int x : {0, 1, 8}) {
+        auto chunk = wholeChunk(x, "minecraft:stone", 1);
+        entries.insert(entries.end(), chunk.begin(), chunk.end());
+    }
+    // Blocks of five records: the second holds chunk 8's section alone, whose length runs
+    // on into its key, past the block.
+    Bytes damaged = buildTable(entries, {.compression = 0, .entriesPerBlock = 5});
+    const std::string key = recordKey(8, 0, 47, 0);
+    auto at = std::search(damaged.begin(), damaged.end(), key.begin(), key.end());
+    ASSERT_NE(at, damaged.end());
+    *(at - 1) = 0xFF;
+    folder("db");
+    writeBytes(path("db/000005.ldb"), damaged);
+    EXPECT_EQ(render(db(), path("whole.png")).parseFailures, 1);
+    RenderRun run = render(db(), path("area.png"), 2, std::size_t{64} << 20, {{"area", std::string("0,0,31,15")}});
+    EXPECT_EQ(run.parseFailures, 0);
+    ASSERT_TRUE(run.png.ok);
+    EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:stone"));
 }

@@ -132,6 +132,35 @@ expect 0 out "^Total: "                      -- "$bin" --smallest "$demo" smalle
     { echo "FAIL: --smallest did not make the picture smaller"; failures=$((failures + 1)); }
 expect 2 err "takes no value"                -- "$bin" --smallest=9 "$demo" a.png
 
+# The picture options: values that are refused before anything is read...
+while IFS='|' read -r pattern arguments; do
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    expect 2 err "$pattern" -- "$bin" $arguments "$demo" a.png
+done <<'CASES'
+option --area: the area must be four whole numbers|--area=
+option --area: the area must be four whole numbers|--area 1,2,3
+option --area: the area must be four whole numbers|--area 1,2,3,4,5
+option --area: the area must be four whole numbers|--area a,b,c,d
+option --area: the area must be four whole numbers|--area 1,,2,3
+option --area: the area's corners must lie within 30000000 blocks|--area 0,0,0,30000001
+option --scale must be a power of two from 1 to 64 .*not 3$|--scale 3
+option --scale must be a power of two from 1 to 64 .*not 128$|--scale 128
+option --scale must be a power of two from 1 to 64 .*not 0$|--scale 0
+option --scale needs a whole number|--scale two
+option --scale draws the pictures of the whole world smaller|-t map --scale 2
+option --background: the background must be a colour of six hexadecimal digits|--background 12345
+option --background: the background must be a colour of six hexadecimal digits|--background GGGGGG
+option --background: the background must be a colour of six hexadecimal digits|--background #1E90FF
+option --background: the background must be a colour of six hexadecimal digits|--background=
+CASES
+# ...and a picture of 20 x 20 blocks drawn 4 times smaller on black: 5 x 5 opaque pixels
+# (an 8-bit RGBA picture: bytes 16 to 25 of the file hold width, height, depth and type).
+expect 0 out "^Total: "                      -- "$bin" --area 9,9,-10,-10 --scale 4 --background 000000 "$demo" small.png
+[ "$(od -An -tx1 -j16 -N10 small.png | tr -d ' \n')" = "00000005000000050806" ] ||
+    { echo "FAIL: small.png is not 5 x 5 RGBA"; failures=$((failures + 1)); }
+# An area where the world has nothing draws nothing.
+expect 1 err "holds no chunk in the area that could be rendered" -- "$bin" --area 5000,5000,6000,6000 "$demo" far.png
+
 # Quiet prints nothing; the region layout fills a folder.
 "$bin" -q -t map "$demo" regions >out.txt 2>err.txt || { echo "FAIL: quiet region render"; failures=$((failures + 1)); }
 [ ! -s out.txt ] || { echo "FAIL: --quiet printed"; failures=$((failures + 1)); }

@@ -18,6 +18,15 @@ make_work_folder() {
   trap 'if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fi; rm -rf "$work"' EXIT
 }
 
+# Makes a fake HOME (under $work) whose installation holds the demo world as "Demo World",
+# and works in $work.
+home_with_demo_world() {
+  export HOME="$work/home" GSETTINGS_BACKEND=memory
+  mkdir -p "$HOME/.minecraft/saves/Demo World"
+  cp -r "$data_dir/../../data/demo-world/." "$HOME/.minecraft/saves/Demo World/"
+  cd "$work"
+}
+
 # Starts the program in the current folder and sets pid and wid.
 start_program() {
   "$bin_dir/cartolux" &

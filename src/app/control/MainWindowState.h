@@ -16,6 +16,8 @@ inline constexpr const char* modeLabels[] = {"Default", "Gray map", "Color map"}
 inline constexpr const char* modeValues[] = {"default", "gray", "color"};
 inline constexpr const char* outputTypeLabels[] = {"Image", "Map"};
 inline constexpr const char* outputTypeValues[] = {"image", "map"};
+// The scales of an image: entry i draws 2^i blocks to a pixel along each side.
+inline constexpr const char* pictureScaleLabels[] = {"1:1", "1:2", "1:4", "1:8", "1:16", "1:32", "1:64"};
 
 struct MainWindowState {
     // The defaults, with the worker count of this machine and the given world list.
@@ -38,6 +40,13 @@ struct MainWindowState {
     bool opaque = false;
     int outputTypeIndex = 0;
     std::string outputPath = "image.png";
+    // The picture options: the area "X1,Z1,X2,Z2" and the background "RRGGBB" count only
+    // while switched on.
+    bool areaOn = false;
+    std::string area;
+    int scaleIndex = 0;
+    bool backgroundOn = false;
+    std::string background = "FFFFFF";
 
     int workers = 1;
     bool autoClose = false;

@@ -1,5 +1,8 @@
 #include "app/control/RenderRequest.h"
 
+#include "render/BlockArea.h"
+#include "render/PictureBackground.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -23,7 +26,17 @@ Options buildRenderOptions(const MainWindowState& state) {
     if (state.opaque) options["opaque"] = true;
     if (state.caveMode) options["cave"] = true;
     if (state.heightGradient) options["heightgradient"] = true;
+    if (state.areaOn) options["area"] = state.area;
+    if (state.scaleIndex > 0 && state.outputTypeIndex == 0) options["scale"] = 1 << state.scaleIndex;
+    if (state.backgroundOn) options["background"] = state.background;
     return options;
+}
+
+std::string pictureOptionsProblem(const MainWindowState& state) {
+    std::string error;
+    if (state.areaOn && !parseBlockArea(state.area, error)) return "Area: " + error;
+    if (state.backgroundOn && !parseBackground(state.background, error)) return "Background: " + error;
+    return {};
 }
 
 std::string renderInput(const MainWindowState& state) {

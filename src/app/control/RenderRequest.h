@@ -7,8 +7,13 @@
 #include "render/Options.h"
 
 // "threads", "imageType", "mode" always; "colors" when a colour file is given; "slice",
-// "night", "opaque", "cave" and "heightgradient" only when switched on.
+// "night", "opaque", "cave", "heightgradient", "area" and "background" only when switched
+// on; "scale" for an image drawn smaller.
 Options buildRenderOptions(const MainWindowState& state);
+
+// Why the switched-on picture options cannot be used (a malformed area or colour), for the
+// window to show while it refuses to render; empty when they can.
+std::string pictureOptionsProblem(const MainWindowState& state);
 
 // The custom path while its tab is the active one, else the selected world (empty when
 // the world list is empty).

@@ -78,3 +78,34 @@ TEST(MainWindowState, StartsFromTheDefaults) {
 }
 
 } // namespace
+
+TEST(RenderOptions, PictureOptionsCountOnlyWhileSwitchedOn) {
+    MainWindowState state;
+    state.area = "0,0,10,10";
+    state.background = "zz";
+    state.scaleIndex = 3;
+    Options options = buildRenderOptions(state);
+    EXPECT_EQ(options.count("area"), 0u);
+    EXPECT_EQ(options.count("background"), 0u);
+    EXPECT_EQ(options.at("scale").as<int>(), 8);
+    EXPECT_EQ(pictureOptionsProblem(state), "");
+
+    state.areaOn = state.backgroundOn = true;
+    state.background = "00ff00";
+    state.outputTypeIndex = 1;
+    options = buildRenderOptions(state);
+    EXPECT_EQ(options.at("area").as<std::string>(), "0,0,10,10");
+    EXPECT_EQ(options.at("background").as<std::string>(), "00ff00");
+    EXPECT_EQ(options.count("scale"), 0u) << "maps are not drawn smaller";
+}
+
+TEST(RenderOptions, MalformedPictureOptionsAreNamed) {
+    MainWindowState state;
+    state.areaOn = true;
+    state.area = "1,2,3";
+    EXPECT_TRUE(pictureOptionsProblem(state).starts_with("Area: ")) << pictureOptionsProblem(state);
+    state.area = "1,2,3,4";
+    state.backgroundOn = true;
+    state.background = "12345";
+    EXPECT_TRUE(pictureOptionsProblem(state).starts_with("Background: ")) << pictureOptionsProblem(state);
+}
