@@ -14,7 +14,7 @@ _cartolux_render() {
         -c|--colors)
             mapfile -t COMPREPLY < <(compgen -f -- "$current")
             return ;;
-        -d|--dimension|-s|--slice|--height-line|-j|--threads)
+        -d|--dimension|-s|--slice|--height-line|-j|--threads|--grid)
             return ;;
     esac
     if [[ "$current" == -* ]]; then

@@ -24,6 +24,7 @@ struct OptionDefinition {
 constexpr int maxThreads = 256;
 constexpr int minSlice = -2032;
 constexpr int maxSlice = 2031;
+constexpr int maxGridSpacing = 1'000'000;
 
 constexpr std::array optionDefinitions = {
     OptionDefinition{'d', "dimension", Takes::Text}, OptionDefinition{'t', "type", Takes::Text},
@@ -35,6 +36,7 @@ constexpr std::array optionDefinitions = {
     OptionDefinition{'j', "threads", Takes::Number, 1, maxThreads}, OptionDefinition{'q', "quiet", Takes::Nothing},
     OptionDefinition{'h', "help", Takes::Nothing},      OptionDefinition{0, "info", Takes::Nothing},
     OptionDefinition{0, "json", Takes::Nothing},       OptionDefinition{0, "smallest", Takes::Nothing},
+    OptionDefinition{0, "markers", Takes::Nothing},    OptionDefinition{0, "grid", Takes::Number, 1, maxGridSpacing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -110,6 +112,8 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     else if (key == "height-line") line.options["heightline"] = *number;
     else if (key == "threads") line.options["threads"] = *number;
     else if (key == "smallest") line.options["smallest"] = true;
+    else if (key == "markers") line.options["markers"] = true;
+    else if (key == "grid") line.options["grid"] = *number;
     else if (key == "quiet") line.quiet = true;
     else if (key == "help") line.help = true;
     else if (key == "info") line.info = true;
@@ -222,6 +226,10 @@ Options:
       --height-line N    draw a height line every N blocks (1 to 255)
       --smallest         compress the PNG files as far as zlib can: dense maps take about
                          half the bytes and several times as long to write
+      --markers          on "image" and "map" pictures, mark the spawn (a white cross,
+                         9 pixels) and the players (red squares, 7 pixels) of the dimension
+      --grid N           on "image" and "map" pictures, darken every N-th block line
+                         (1 to 1000000; 512 shows the region borders)
   -j, --threads N        number of worker threads, 1 to 256 (default: all processors)
   -q, --quiet            no progress bars and no report
   -h, --help             show this text

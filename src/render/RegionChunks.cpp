@@ -58,9 +58,12 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
         if (moveIntoSlots(chunks, slots) == 0) break;
         ImageWriter writer = imageWriterFor(*settings, regionPixels, regionPixels);
         bool written = writer.write(joinPath(settings->output, regionImageName(regionX, regionZ)),
-                                    [&slots](std::uint32_t row, ImageRow& pixels) {
+                                    [&](std::uint32_t row, ImageRow& pixels) {
                                         copySlotRow(slots, static_cast<int>(row / 16), static_cast<int>(row & 15),
                                                     pixels.all());
+                                        if (settings->overlay)
+                                            settings->overlay->drawRow(pixels, std::int64_t(regionZ) * regionPixels + row,
+                                                                       std::int64_t(regionX) * regionPixels);
                                     });
         result->imageFailed = !written;
         settings->progress.emit(composed);

@@ -6,9 +6,11 @@
 #include "common/Signal.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
+#include "render/MapOverlay.h"
 #include "render/png/ImageWriter.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct RenderSettings {
@@ -24,6 +26,8 @@ struct RenderSettings {
     bool smallestFiles = false;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
+    // Spawn, players and grid drawn over "image" and "map" pictures; none when null.
+    std::shared_ptr<const MapOverlay> overlay;
 };
 
 // A writer of the pictures these settings ask for, `width` x `height` pixels.

@@ -94,6 +94,9 @@ void WorldImageStream::produceRow(std::uint32_t row, ImageRow& pixels) {
                       pixels.pixels(static_cast<std::uint32_t>(column * scale), static_cast<std::uint32_t>(scale)),
                       settings->progress);
     }
+    if (settings->overlay && scale == regionPixels)
+        settings->overlay->drawRow(pixels, std::int64_t(bounds.minZ) * regionPixels + row,
+                                   std::int64_t(bounds.minX) * regionPixels);
     pixelRowDone(index);
 }
 

@@ -90,11 +90,6 @@ sleep 1.5
 [ "$(grep -c '\] Total: ' log.txt || true)" -eq 1 ] || fail "Render was not disabled for a folder without a world"
 [ -e image.png ] && fail "a folder without a world was rendered"
 
-timeout 10 "$bin_dir/send-window-close" "$wid"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_program
 grep -q '\[error\]' log.txt && fail "errors were logged: $(grep '\[error\]' log.txt)"
 echo "PASS"
