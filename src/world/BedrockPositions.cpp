@@ -23,6 +23,18 @@ bool isPlayerKey(VectorView key) {
     return text == localPlayerKey || text.starts_with(serverPlayerPrefix);
 }
 
+// Whether a table block whose keys lie between lowest and highest (inclusive; an empty
+// lowest is the start of the table) may hold a player key: "~local_player" itself, or a
+// key in the range of those starting with "player_server_".
+bool mayHoldPlayerKeys(VectorView lowest, VectorView highest) {
+    const std::string_view low = asText(lowest);
+    const std::string_view high = asText(highest);
+    const std::string_view prefix = serverPlayerPrefix;
+    const bool holdsLocal = low <= localPlayerKey && high >= localPlayerKey;
+    const bool holdsServer = high >= prefix && (low <= prefix || low.starts_with(prefix));
+    return holdsLocal || holdsServer;
+}
+
 bool parse(VectorView document, NBT::PathValues& values, std::string& problem) {
     NBT::Parser parser;
     if (parser.parse(document, values, NBT::Endian::Little) > 0) return true;
@@ -47,15 +59,17 @@ std::optional<SpawnPoint> readSpawn(const std::string& world) {
 void readPlayers(const std::string& world, WorldPositions& positions) {
     LevelDirectory directory(joinPath(world, "db"));
     std::vector<std::string> errors;
-    const LevelDB::NewestVersions versions = LevelDB::collectNewestVersions(directory, isPlayerKey, &errors);
+    const LevelDB::NewestVersions versions =
+        LevelDB::collectNewestVersions(directory, isPlayerKey, &errors, mayHoldPlayerKeys);
     for (const std::string& error : errors) spdlog::warn("{}: {}", directory.folder, error);
     if (versions.keyCount() == 0) return;
-    LevelDB::forEachCurrentEntry(directory, versions, [&positions](const LevelDB::Entry& entry) {
+    const auto readRecord = [&positions](const LevelDB::Entry& entry) {
         const std::string key(asText(entry.userKey));
         std::string problem;
         if (auto player = readBedrockPlayer(key, entry.value, problem)) positions.players.push_back(std::move(*player));
         else spdlog::warn("Player record {} skipped: {}", key, problem);
-    });
+    };
+    LevelDB::forEachCurrentEntry(directory, versions, readRecord, nullptr, mayHoldPlayerKeys);
 }
 
 } // namespace

@@ -172,19 +172,28 @@ std::string bedrockPlayer(float x, float y, float z, std::int32_t dimension) {
 class BedrockPositionsTest : public TempFolderTest {};
 
 // The local player in the overworld, a server player in the nether, one whose newer
-// version was deleted, one that does not parse and one outside the coordinate range.
+// version was deleted, one that does not parse and one outside the coordinate range,
+// among other records; one entry per table block, so that every block the reader passes
+// over is one without a player record.
 TEST_F(BedrockPositionsTest, ReadsTheSpawnAndThePlayerRecordsOfTheStore) {
     folder("w/db");
     writeFile(fs::path(path("w/level.dat")),
               bedrockLevelDat({{"LevelName", nbtString("x")}, {"SpawnX", nbtInt(12)}, {"SpawnY", nbtInt(32767)},
                                {"SpawnZ", nbtInt(-40)}}));
+    const std::string chunkKey("\x01\x00\x00\x00\x02\x00\x00\x00\x2f\x00", 10);
+    const std::string highChunkKey("\x90\xff\xff\xff\x02\x00\x00\x00\x2c", 9);
     writeFile(fs::path(path("w/db/000005.ldb")),
-              buildTable({{"player_server_5e1f-aa", 3, LevelDB::EntryKind::Value, bedrockPlayer(-8.5f, 40, 99, 1)},
+              buildTable({{chunkKey, 1, LevelDB::EntryKind::Value, "chunk"},
+                          {"BiomeData", 1, LevelDB::EntryKind::Value, "biomes"},
+                          {"player_server_5e1f-aa", 3, LevelDB::EntryKind::Value, bedrockPlayer(-8.5f, 40, 99, 1)},
                           {"player_server_gone", 4, LevelDB::EntryKind::Deletion, ""},
                           {"player_server_gone", 2, LevelDB::EntryKind::Value, bedrockPlayer(0, 0, 0, 0)},
                           {"player_server_junk", 5, LevelDB::EntryKind::Value, "\x0a\x00"},
                           {"player_server_wide", 6, LevelDB::EntryKind::Value, bedrockPlayer(0, 64, 1e9f, 0)},
-                          {"~local_player", 7, LevelDB::EntryKind::Value, bedrockPlayer(1.5f, 70, 2.25f, 0)}}));
+                          {"portals", 1, LevelDB::EntryKind::Value, "portals"},
+                          {"~local_player", 7, LevelDB::EntryKind::Value, bedrockPlayer(1.5f, 70, 2.25f, 0)},
+                          {highChunkKey, 1, LevelDB::EntryKind::Value, "chunk"}},
+                         {.entriesPerBlock = 1}));
     LogCapture log;
     const WorldPositions positions = readBedrockPositions(path("w"));
     EXPECT_EQ(spawnOf(positions), (std::vector<double>{0, 12, 32767, -40}));
