@@ -30,7 +30,8 @@ void forEachFile(LevelDirectory& directory, std::vector<std::string>* errors, co
 NewestVersions collectNewestVersions(LevelDirectory& directory, const KeyFilter& wanted,
                                      std::vector<std::string>* errors, const BlockFilter& blocks) {
     NewestVersions versions;
-    forEachFile(directory, errors, blocks, [&](Reader& reader, const std::vector<std::uint8_t>& image, SourceId source) {
+    forEachFile(directory, errors, blocks, [&](Reader& reader, const std::vector<std::uint8_t>& image,
+                                               SourceId source) {
         return reader.readEntries(image, [&](const Entry& entry) {
             if (!wanted || wanted(entry.userKey)) versions.note(entry, source);
         });
@@ -47,7 +48,8 @@ std::int64_t readCurrentEntries(Reader& reader, VectorView data, SourceId source
 
 void forEachCurrentEntry(LevelDirectory& directory, const NewestVersions& versions, const EntryHandler& handler,
                          std::vector<std::string>* errors, const BlockFilter& blocks) {
-    forEachFile(directory, errors, blocks, [&](Reader& reader, const std::vector<std::uint8_t>& image, SourceId source) {
+    forEachFile(directory, errors, blocks, [&](Reader& reader, const std::vector<std::uint8_t>& image,
+                                               SourceId source) {
         return readCurrentEntries(reader, image, source, versions, handler);
     });
 }

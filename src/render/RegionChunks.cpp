@@ -61,9 +61,9 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
                                     [&](std::uint32_t row, ImageRow& pixels) {
                                         copySlotRow(slots, static_cast<int>(row / 16), static_cast<int>(row & 15),
                                                     pixels.all());
-                                        if (settings->overlay)
-                                            settings->overlay->drawRow(pixels, std::int64_t(regionZ) * regionPixels + row,
-                                                                       std::int64_t(regionX) * regionPixels);
+                                        if (!settings->overlay) return;
+                                        settings->overlay->drawRow(pixels, std::int64_t(regionZ) * regionPixels + row,
+                                                                   std::int64_t(regionX) * regionPixels);
                                     });
         result->imageFailed = !written;
         settings->progress.emit(composed);

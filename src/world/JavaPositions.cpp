@@ -42,10 +42,10 @@ std::optional<BlockPosition> listPosition(const std::vector<NBT::Value>& element
 std::string uuidText(const NBT::PathValues& values, const std::string& prefix) {
     std::uint64_t most = 0;
     std::uint64_t least = 0;
-    if (const NBT::Value* uuid = values.find(prefix + "UUID"); uuid && uuid->get<std::vector<std::int32_t>>().size() == 4) {
-        const auto& ints = uuid->get<std::vector<std::int32_t>>();
-        most = std::uint64_t(std::uint32_t(ints[0])) << 32 | std::uint32_t(ints[1]);
-        least = std::uint64_t(std::uint32_t(ints[2])) << 32 | std::uint32_t(ints[3]);
+    const NBT::Value* uuid = values.find(prefix + "UUID");
+    if (const auto* ints = uuid ? &uuid->get<std::vector<std::int32_t>>() : nullptr; ints && ints->size() == 4) {
+        most = std::uint64_t(std::uint32_t((*ints)[0])) << 32 | std::uint32_t((*ints)[1]);
+        least = std::uint64_t(std::uint32_t((*ints)[2])) << 32 | std::uint32_t((*ints)[3]);
     } else if (const NBT::Value* high = values.find(prefix + "UUIDMost")) {
         const NBT::Value* low = values.find(prefix + "UUIDLeast");
         if (low == nullptr) return {};

@@ -18,15 +18,8 @@ std::vector<std::uint8_t> javaLevelDat(const std::string& levelName) {
     return deflateBytes(encodeNbt(nbtCompound({{"Data", nbtCompound({{"LevelName", nbtString(levelName)}})}})), 31);
 }
 
-// The 8-byte header (storage version, body length; little-endian) and the NBT body.
 std::vector<std::uint8_t> bedrockLevelDat(const std::string& levelName) {
-    const std::vector<std::uint8_t> body =
-        encodeNbt(nbtCompound({{"LevelName", nbtString(levelName)}, {"StorageVersion", nbtInt(10)}}), NBT::Endian::Little);
-    std::vector<std::uint8_t> file = nbtNumberBytes(10, 4, NBT::Endian::Little);
-    const std::vector<std::uint8_t> length = nbtNumberBytes(std::int64_t(body.size()), 4, NBT::Endian::Little);
-    file.insert(file.end(), length.begin(), length.end());
-    file.insert(file.end(), body.begin(), body.end());
-    return file;
+    return encodeBedrockLevelDat(nbtCompound({{"LevelName", nbtString(levelName)}, {"StorageVersion", nbtInt(10)}}));
 }
 
 class WorldNamesTest : public TempFolderTest {

@@ -150,15 +150,6 @@ TEST_F(JavaPositionsTest, AWorldWithoutFilesHasNoPositions) {
 
 namespace {
 
-std::vector<std::uint8_t> bedrockLevelDat(std::vector<NbtMember> members) {
-    const std::vector<std::uint8_t> body = encodeNbt(nbtCompound(std::move(members)), NBT::Endian::Little);
-    std::vector<std::uint8_t> file = nbtNumberBytes(10, 4, NBT::Endian::Little);
-    const std::vector<std::uint8_t> length = nbtNumberBytes(std::int64_t(body.size()), 4, NBT::Endian::Little);
-    file.insert(file.end(), length.begin(), length.end());
-    file.insert(file.end(), body.begin(), body.end());
-    return file;
-}
-
 std::string bedrockPlayer(float x, float y, float z, std::int32_t dimension) {
     const std::vector<std::uint8_t> bytes = encodeNbt(
         nbtCompound({{"DimensionId", nbtInt(dimension)},
@@ -178,8 +169,8 @@ class BedrockPositionsTest : public TempFolderTest {};
 TEST_F(BedrockPositionsTest, ReadsTheSpawnAndThePlayerRecordsOfTheStore) {
     folder("w/db");
     writeFile(fs::path(path("w/level.dat")),
-              bedrockLevelDat({{"LevelName", nbtString("x")}, {"SpawnX", nbtInt(12)}, {"SpawnY", nbtInt(32767)},
-                               {"SpawnZ", nbtInt(-40)}}));
+              encodeBedrockLevelDat(nbtCompound(
+                  {{"LevelName", nbtString("x")}, {"SpawnX", nbtInt(12)}, {"SpawnY", nbtInt(32767)}, {"SpawnZ", nbtInt(-40)}})));
     const std::string chunkKey("\x01\x00\x00\x00\x02\x00\x00\x00\x2f\x00", 10);
     const std::string highChunkKey("\x90\xff\xff\xff\x02\x00\x00\x00\x2c", 9);
     writeFile(fs::path(path("w/db/000005.ldb")),
