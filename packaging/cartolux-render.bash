@@ -17,7 +17,7 @@ _cartolux_render() {
         --scale)
             mapfile -t COMPREPLY < <(compgen -W "1 2 4 8 16 32 64" -- "$current")
             return ;;
-        -d|--dimension|-s|--slice|--height-line|-j|--threads|--area|--background)
+        -d|--dimension|-s|--slice|--height-line|-j|--threads|--area|--background|--grid)
             return ;;
     esac
     if [[ "$current" == -* ]]; then

@@ -53,7 +53,8 @@ void drawPathTabs(const MainWindowContext& context) {
 } // namespace
 
 // The path and dimension choices are disabled while a world's information loads; the
-// previous summary stays until the new one arrives.
+// previous summary stays until the new one arrives. A folder without a world says so
+// instead of showing a summary of zeros.
 void drawInputTab(const MainWindowContext& context) {
     MainWindowState& state = context.state;
     ImGui::BeginDisabled(loadPending(state));
@@ -64,6 +65,10 @@ void drawInputTab(const MainWindowContext& context) {
     ImGui::EndDisabled();
 
     GroupPanel info = beginGroupPanel("Info");
-    drawWorldSummary(*state.worldInfo, state.dimensionIndex);
+    switch (infoContent(state)) {
+    case InfoContent::Nothing: break;
+    case InfoContent::NoWorld: ImGui::TextUnformatted(noWorldText); break;
+    case InfoContent::Summary: drawWorldSummary(*state.worldInfo, state.dimensionIndex); break;
+    }
     endGroupPanel(info);
 }

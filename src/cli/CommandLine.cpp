@@ -29,6 +29,7 @@ struct OptionDefinition {
 constexpr int maxThreads = 256;
 constexpr int minSlice = -2032;
 constexpr int maxSlice = 2031;
+constexpr int maxGridSpacing = 1'000'000;
 
 constexpr std::array optionDefinitions = {
     OptionDefinition{'d', "dimension", Takes::Text}, OptionDefinition{'t', "type", Takes::Text},
@@ -42,6 +43,7 @@ constexpr std::array optionDefinitions = {
     OptionDefinition{0, "json", Takes::Nothing},       OptionDefinition{0, "smallest", Takes::Nothing},
     OptionDefinition{0, "area", Takes::Text},          OptionDefinition{0, "scale", Takes::Number},
     OptionDefinition{0, "background", Takes::Text},
+    OptionDefinition{0, "markers", Takes::Nothing},    OptionDefinition{0, "grid", Takes::Number, 1, maxGridSpacing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -131,6 +133,8 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     else if (key == "height-line") line.options["heightline"] = *number;
     else if (key == "threads") line.options["threads"] = *number;
     else if (key == "smallest") line.options["smallest"] = true;
+    else if (key == "markers") line.options["markers"] = true;
+    else if (key == "grid") line.options["grid"] = *number;
     else if (key == "quiet") line.quiet = true;
     else if (key == "help") line.help = true;
     else if (key == "info") line.info = true;
@@ -263,6 +267,10 @@ Options:
       --background RRGGBB  lay an opaque colour (six hexadecimal digits) under every
                          picture: transparent pixels take it, partly transparent ones are
                          blended over it (default: transparent)
+      --markers          on "image" and "map" pictures, mark the spawn (a white cross,
+                         9 pixels) and the players (red squares, 7 pixels) of the dimension
+      --grid N           on "image" and "map" pictures, darken every N-th block line
+                         (1 to 1000000; 512 shows the region borders)
   -j, --threads N        number of worker threads, 1 to 256 (default: all processors)
   -q, --quiet            no progress bars and no report
   -h, --help             show this text

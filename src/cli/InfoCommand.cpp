@@ -1,5 +1,6 @@
 #include "cli/InfoCommand.h"
 
+#include "cli/PositionsJson.h"
 #include "cli/RenderCommand.h"
 #include "world/WorldInfoLoader.h"
 #include "world/WorldKind.h"
@@ -27,7 +28,7 @@ std::size_t dimensionIndex(const Minecraft::WorldInfo& info, int id) {
 
 } // namespace
 
-std::string worldInfoJson(const Minecraft::WorldInfo& info) {
+std::string worldInfoJson(const Minecraft::WorldInfo& info, const Minecraft::WorldPositions& positions) {
     nlohmann::ordered_json dimensions = nlohmann::ordered_json::array();
     for (const Minecraft::DimensionInfo& dimension : info.dimensions)
         dimensions.push_back({{"id", dimension.id}, {"name", dimension.name}, {"chunkCount", dimension.chunkCount}});
@@ -41,6 +42,8 @@ std::string worldInfoJson(const Minecraft::WorldInfo& info) {
         {"dayPhase", Minecraft::dayPhase(info.dayTime)},
         {"version", info.version},
         {"dimensions", dimensions},
+        {"spawn", spawnJson(positions.spawn)},
+        {"players", playersJson(positions.players)},
     };
     // Names come from the world's files and need not be UTF-8; such bytes are replaced
     // rather than refused.
@@ -70,7 +73,8 @@ int runInfoCommand(const CommandLine& commandLine) {
         std::fprintf(stderr, "cartolux-render: no Minecraft world found in %s\n", commandLine.world.c_str());
         return exitNoWorld;
     }
-    const std::string output = commandLine.json ? worldInfoJson(*info) : worldInfoText(*info, commandLine.dimension);
+    const std::string output = commandLine.json ? worldInfoJson(*info, Minecraft::readWorldPositions(commandLine.world))
+                                                : worldInfoText(*info, commandLine.dimension);
     std::fputs(output.c_str(), stdout);
     return exitRendered;
 }

@@ -2,6 +2,7 @@
 
 #include "anvil/Worker.h"
 #include "bedrock/Worker.h"
+#include "cli/MapMarks.h"
 #include "cli/ProgressBars.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
@@ -79,6 +80,7 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         printError(problem);
         return exitFailure;
     }
+    worker->settings->overlay = overlayFor(commandLine);
     ProgressBars bars(!commandLine.quiet && ::isatty(STDERR_FILENO));
     connectProgress(*worker, bars);
     auto start = std::chrono::steady_clock::now();

@@ -10,10 +10,12 @@ namespace {
 // Reads every file of the folder with the reader its kind needs, giving each image and
 // its source id to `read`.
 template <typename ReadFile>
-void forEachFile(LevelDirectory& directory, std::vector<std::string>* errors, ReadFile&& read) {
+void forEachFile(LevelDirectory& directory, std::vector<std::string>* errors, const BlockFilter& blocks,
+                 ReadFile&& read) {
     SourceId source = 0;
     for (auto file = directory.begin(); file != directory.end(); ++file, ++source) {
         LevelReader reader;
+        reader.blockFilter = blocks;
         if (read(reader, (*file)->readAll(), source) < 0 && errors)
             errors->push_back((*file)->name + ": " + reader.error);
     }
@@ -26,9 +28,10 @@ void forEachFile(LevelDirectory& directory, std::vector<std::string>* errors, Re
 } // namespace
 
 NewestVersions collectNewestVersions(LevelDirectory& directory, const KeyFilter& wanted,
-                                     std::vector<std::string>* errors) {
+                                     std::vector<std::string>* errors, const BlockFilter& blocks) {
     NewestVersions versions;
-    forEachFile(directory, errors, [&](Reader& reader, const std::vector<std::uint8_t>& image, SourceId source) {
+    forEachFile(directory, errors, blocks, [&](Reader& reader, const std::vector<std::uint8_t>& image,
+                                               SourceId source) {
         return reader.readEntries(image, [&](const Entry& entry) {
             if (!wanted || wanted(entry.userKey)) versions.note(entry, source);
         });
@@ -44,8 +47,9 @@ std::int64_t readCurrentEntries(Reader& reader, VectorView data, SourceId source
 }
 
 void forEachCurrentEntry(LevelDirectory& directory, const NewestVersions& versions, const EntryHandler& handler,
-                         std::vector<std::string>* errors) {
-    forEachFile(directory, errors, [&](Reader& reader, const std::vector<std::uint8_t>& image, SourceId source) {
+                         std::vector<std::string>* errors, const BlockFilter& blocks) {
+    forEachFile(directory, errors, blocks, [&](Reader& reader, const std::vector<std::uint8_t>& image,
+                                               SourceId source) {
         return readCurrentEntries(reader, image, source, versions, handler);
     });
 }

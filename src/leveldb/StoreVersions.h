@@ -9,8 +9,12 @@
 //
 // A file that fails to read contributes the entries before the failure; its error is
 // appended to `errors` (when given) as "<file name>: <text>".
+//
+// A `blocks` filter (LevelReader.h), when given, spares the table blocks that cannot hold
+// a wanted key from being read at all; the log is always read whole.
 
 #include "leveldb/LevelDirectory.h"
+#include "leveldb/LevelReader.h"
 #include "leveldb/NewestVersions.h"
 #include "leveldb/Reader.h"
 
@@ -28,7 +32,7 @@ inline SourceId logSource(const LevelDirectory& directory) { return static_cast<
 // First pass: the newest version of every key that `wanted` accepts (every key when it is
 // empty), over all tables and the log.
 NewestVersions collectNewestVersions(LevelDirectory& directory, const KeyFilter& wanted = {},
-                                     std::vector<std::string>* errors = nullptr);
+                                     std::vector<std::string>* errors = nullptr, const BlockFilter& blocks = {});
 
 // Second pass over one file image: hands on the entries that are current for `source`.
 std::int64_t readCurrentEntries(Reader& reader, VectorView data, SourceId source, const NewestVersions& versions,
@@ -36,6 +40,6 @@ std::int64_t readCurrentEntries(Reader& reader, VectorView data, SourceId source
 
 // Second pass over the whole folder, tables first, then the log.
 void forEachCurrentEntry(LevelDirectory& directory, const NewestVersions& versions, const EntryHandler& handler,
-                         std::vector<std::string>* errors = nullptr);
+                         std::vector<std::string>* errors = nullptr, const BlockFilter& blocks = {});
 
 } // namespace LevelDB

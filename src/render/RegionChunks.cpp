@@ -76,6 +76,9 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
         ImageWriter writer = imageWriterFor(*settings, regionPixels, regionPixels);
         auto produceRow = [&](std::uint32_t row, ImageRow& pixels) {
             copyRegionImageRow(slots, row, {regionX, regionZ}, settings->area, pixels);
+            if (settings->overlay)
+                settings->overlay->drawRow(pixels, std::int64_t(regionZ) * regionPixels + row,
+                                           std::int64_t(regionX) * regionPixels);
         };
         bool written = writer.write(joinPath(settings->output, regionImageName(regionX, regionZ)),
                                     withBackground(produceRow, settings->background));

@@ -7,9 +7,11 @@
 #include "render/BlockArea.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
+#include "render/MapOverlay.h"
 #include "render/png/ImageWriter.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,8 @@ struct RenderSettings {
     std::optional<RGBA> background;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
+    // Spawn, players and grid drawn over "image" and "map" pictures; none when null.
+    std::shared_ptr<const MapOverlay> overlay;
 };
 
 // A writer of the pictures these settings ask for, `width` x `height` pixels.

@@ -125,6 +125,8 @@ void WorldImageStream::copyFrameRow(std::int64_t row, ImageRow& pixels, std::int
         const std::int64_t left = (bounds.minX + static_cast<std::int64_t>(column)) * scale - frame.left - firstColumn;
         copyRegionPart(*regions.columns[column], inner, left, pixels);
     }
+    if (settings->overlay && scale == regionPixels)
+        settings->overlay->drawRow(pixels, pixelRow, frame.left + firstColumn);
     pixelRowDone(static_cast<std::size_t>(index));
 }
 

@@ -64,6 +64,9 @@ WorldRender::ImageResult WorldRender::renderImage() {
                           pixels.pixels(static_cast<std::uint32_t>(column * scale), static_cast<std::uint32_t>(scale)),
                           settings->progress);
         }
+        if (settings->overlay && scale == regionPixels)
+            settings->overlay->drawRow(pixels, std::int64_t(bounds.minZ) * regionPixels + row,
+                                       std::int64_t(bounds.minX) * regionPixels);
     };
     ImageWriter writer = imageWriterFor(*settings, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
                                          settings->threads);

@@ -1,17 +1,10 @@
 #include "world/WorldInfoLoader.h"
 
-#include "anvil/JavaLevelInfo.h"
-#include "anvil/LevelReader.h"
 #include "anvil/WorldGenSettings.h"
-#include "bedrock/BedrockLevelFile.h"
-#include "bedrock/BedrockLevelInfo.h"
-#include "bedrock/LevelReader.h"
 #include "common/Path.h"
-#include "io/Inflate.h"
-#include "io/WholeFile.h"
-#include "nbt/Parser.h"
 #include "world/DimensionCounts.h"
 #include "world/Dimensions.h"
+#include "world/LevelDat.h"
 #include "world/WorldKind.h"
 
 #include <filesystem>
@@ -26,35 +19,25 @@ bool isDirectory(const std::string& path) {
 }
 
 void readJavaLevel(const std::string& world, WorldInfo& info) {
-    const std::vector<std::uint8_t> file = readWholeFile(joinPath(world, "level.dat"));
-    if (file.empty()) return;
-    const std::vector<std::uint8_t> document = inflateBytes(file, gzipWindowBits);
-    if (document.empty()) return;
-    JavaLevelInfo level;
-    anvil::LevelReader reader(&level);
-    NBT::Parser parser;
-    if (parser.parse(document, reader, NBT::Endian::Big) <= 0) return;
+    const std::optional<JavaLevelInfo> level = readJavaLevelDat(world);
+    if (!level) return;
     info.edition = JavaWorld;
-    info.name = level.levelName;
-    info.seed = level.seed;
-    info.time = level.time;
-    info.dayTime = level.dayTime;
-    info.version = level.versionName;
+    info.name = level->levelName;
+    info.seed = level->seed;
+    info.time = level->time;
+    info.dayTime = level->dayTime;
+    info.version = level->versionName;
 }
 
 void readBedrockLevel(const std::string& world, WorldInfo& info) {
-    const std::vector<std::uint8_t> body = readBedrockLevelFile(joinPath(world, "level.dat"));
-    if (body.empty()) return;
-    BedrockLevelInfo level;
-    bedrock::LevelReader reader(&level);
-    NBT::Parser parser;
-    if (parser.parse(body, reader, NBT::Endian::Little) <= 0) return;
+    const std::optional<BedrockLevelInfo> level = readBedrockLevelDat(world);
+    if (!level) return;
     info.edition = BedrockWorld;
-    info.name = level.levelName;
-    info.seed = level.seed;
-    info.time = level.currentTick;
-    info.dayTime = level.time;
-    info.version = level.inventoryVersion;
+    info.name = level->levelName;
+    info.seed = level->seed;
+    info.time = level->currentTick;
+    info.dayTime = level->time;
+    info.version = level->inventoryVersion;
 }
 
 bool isJavaWorldFolder(const std::string& folder) {

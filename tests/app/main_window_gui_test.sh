@@ -37,14 +37,6 @@ screenshot main-03-rendered
 render_cli --night --opaque "$HOME/.minecraft/saves/Demo World" reference.png
 same_pixels image.png reference.png || fail "image.png differs from cartolux-render's picture"
 
-close_program() {
-  timeout 10 "$bin_dir/send-window-close" "$wid"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
 close_program
 
 echo "--- a typed custom path loads after half a second; Render waits for it"

@@ -144,3 +144,12 @@ std::vector<std::uint8_t> encodeNbt(const NbtNode& root, Endian endian, const st
     appendPayload(out, root, endian);
     return out;
 }
+
+std::vector<std::uint8_t> encodeBedrockLevelDat(const NbtNode& root) {
+    const std::vector<std::uint8_t> body = encodeNbt(root, NBT::Endian::Little);
+    std::vector<std::uint8_t> file = nbtNumberBytes(10, 4, NBT::Endian::Little);
+    const std::vector<std::uint8_t> length = nbtNumberBytes(std::int64_t(body.size()), 4, NBT::Endian::Little);
+    file.insert(file.end(), length.begin(), length.end());
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}

@@ -50,3 +50,7 @@ std::vector<std::uint8_t> nbtNumberBytes(std::int64_t value, int width, NBT::End
 // A document: the root compound under the given name.
 std::vector<std::uint8_t> encodeNbt(const NbtNode& root, NBT::Endian endian = NBT::Endian::Big,
                                     const std::string& rootName = "");
+
+// A Bedrock level.dat: the 8-byte header (storage version 10, body length; little-endian)
+// and the root as little-endian NBT.
+std::vector<std::uint8_t> encodeBedrockLevelDat(const NbtNode& root);

@@ -49,6 +49,16 @@ start_program() {
   sleep 1
 }
 
+# Closes the window as a window manager would; the program must end with status 0.
+close_program() {
+  timeout 10 "$bin_dir/send-window-close" "$wid"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
 # A click as a user makes it: move, let the window see the pointer, press and release.
 click() {
   xdotool mousemove --window "$wid" "$1" "$2"

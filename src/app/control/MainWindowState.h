@@ -20,11 +20,12 @@ inline constexpr const char* outputTypeValues[] = {"image", "map"};
 inline constexpr const char* pictureScaleLabels[] = {"1:1", "1:2", "1:4", "1:8", "1:16", "1:32", "1:64"};
 
 struct MainWindowState {
-    // The defaults, with the worker count of this machine and the given world list.
+    // The defaults, with the worker count of this machine and the given world list, whose
+    // names are read from the worlds (world/WorldNames.h).
     explicit MainWindowState(std::vector<std::string> worldList = {});
 
     std::vector<std::string> worlds;
-    std::vector<std::string> worldNames;
+    std::vector<std::string> worldNames; // as listed
     int worldIndex = 0;
 
     std::string customPath;
@@ -53,6 +54,7 @@ struct MainWindowState {
     std::string colorsPath = "blockcolor.conf";
 
     std::shared_ptr<const Minecraft::WorldInfo> worldInfo = std::make_shared<Minecraft::WorldInfo>();
+    bool worldInfoLoaded = false; // worldInfo comes from a finished load, not the defaults
     std::vector<std::string> dimensionNames;
     int dimensionIndex = 0;
     // The running world-information load; its destruction waits for the task.
@@ -60,6 +62,3 @@ struct MainWindowState {
 
     std::optional<JobOutcome> outcome; // of the last job, until the next Render press
 };
-
-// The last path component, after the last slash or backslash.
-std::string worldName(const std::string& path);

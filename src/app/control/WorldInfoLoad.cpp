@@ -1,5 +1,7 @@
 #include "app/control/WorldInfoLoad.h"
 
+#include "world/WorldKind.h"
+
 void startWorldInfoLoad(MainWindowState& state, const std::string& path) { state.pendingLoad.start(path); }
 
 void takeFinishedWorldInfoLoad(MainWindowState& state) {
@@ -10,9 +12,17 @@ void takeFinishedWorldInfoLoad(MainWindowState& state) {
     for (const auto& dimension : info->dimensions) state.dimensionNames.push_back(dimension.name);
     state.dimensionIndex = 0;
     state.worldInfo = std::move(info);
+    state.worldInfoLoaded = true;
 }
 
 bool loadPending(const MainWindowState& state) { return state.pendingLoad.pending(); }
+
+InfoContent infoContent(const MainWindowState& state) {
+    if (!state.worldInfoLoaded) return InfoContent::Nothing;
+    const Minecraft::WorldInfo& info = *state.worldInfo;
+    if (info.edition == Minecraft::NoWorld && info.dimensions.empty()) return InfoContent::NoWorld;
+    return InfoContent::Summary;
+}
 
 bool canRender(const MainWindowState& state) {
     return !loadPending(state) && !state.customPathTimer.isArmed() && !state.worldInfo->dimensions.empty();

@@ -18,6 +18,12 @@ void takeFinishedWorldInfoLoad(MainWindowState& state);
 
 bool loadPending(const MainWindowState& state);
 
+// What the Info box shows: nothing before the first load, the line noWorldText for a
+// folder that holds no world (no level.dat that parses and no chunks), else the summary.
+enum class InfoContent { Nothing, NoWorld, Summary };
+inline constexpr const char* noWorldText = "No world in this folder";
+InfoContent infoContent(const MainWindowState& state);
+
 // Render needs a world with at least one dimension, no load in flight and no typed path
 // waiting for its load.
 bool canRender(const MainWindowState& state);

@@ -59,15 +59,22 @@ TEST(WorldInfoLoad, RenderWaitsForATypedPathToLoad) {
     EXPECT_TRUE(canRender(state));
 }
 
+// The Info box says so instead of showing a summary of zeros.
 TEST(WorldInfoLoad, AFolderWithoutAWorldCannotBeRendered) {
     TempFolder folder;
     MainWindowState state;
+    EXPECT_EQ(infoContent(state), InfoContent::Nothing);
     startWorldInfoLoad(state, regionFolder);
     takeWhenDone(state);
-    startWorldInfoLoad(state, folder.folder("empty"));
-    takeWhenDone(state);
-    EXPECT_TRUE(state.dimensionNames.empty());
-    EXPECT_FALSE(canRender(state));
+    EXPECT_EQ(infoContent(state), InfoContent::Summary);
+    folder.file("notes/a.txt", "x");
+    for (const std::string& notAWorld : {folder.folder("empty"), folder.path("notes"), folder.path("missing")}) {
+        startWorldInfoLoad(state, notAWorld);
+        takeWhenDone(state);
+        EXPECT_TRUE(state.dimensionNames.empty()) << notAWorld;
+        EXPECT_FALSE(canRender(state)) << notAWorld;
+        EXPECT_EQ(infoContent(state), InfoContent::NoWorld) << notAWorld;
+    }
 }
 
 } // namespace
