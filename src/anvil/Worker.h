@@ -66,8 +66,9 @@ private:
     void processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<RegionTicket> ticket);
     void readChunks(const std::shared_ptr<AnvilRegion>& region, const std::shared_ptr<RegionTicket>& ticket,
                     const std::shared_ptr<RegionChunkResults>& results);
-    // Composes the region from its chunk results, once the last of them is in.
-    std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunkResults& results);
+    // Composes the region from its chunk results, once the last of them is in, and leaves
+    // its result in `ticket` (with relief, once its neighbours are composed too).
+    void finishRegion(AnvilRegion& region, RegionChunkResults& results, const std::shared_ptr<RegionTicket>& ticket);
 
     SparePool<ChunkBuffers> chunkBuffers; // lent to each chunk job while it decodes
 };

@@ -22,6 +22,8 @@ struct RenderSettings {
     bool readsLight = true;
     // PNG files as small as zlib can make them ("smallest"), for several times the writing time.
     bool smallestFiles = false;
+    // Shaded relief ("relief", Relief.h), for the layouts drawn block by block.
+    bool relief = false;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
 };
