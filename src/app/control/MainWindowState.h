@@ -36,6 +36,7 @@ struct MainWindowState {
     bool caveMode = false;
     bool heightGradient = false;
     bool opaque = false;
+    bool relief = false;
     int outputTypeIndex = 0;
     std::string outputPath = "image.png";
 

@@ -23,6 +23,7 @@ Options buildRenderOptions(const MainWindowState& state) {
     if (state.opaque) options["opaque"] = true;
     if (state.caveMode) options["cave"] = true;
     if (state.heightGradient) options["heightgradient"] = true;
+    if (state.relief) options["relief"] = true;
     return options;
 }
 
