@@ -3,9 +3,8 @@
 # fake HOME and shows its summary (a click on the seed copies it), renders it as an image
 # with options ticked on the Output tab (Relief among them), a custom path typed into the
 # field loads half a second after the last key (Render stays disabled until then),
-# renders as a map, and the
-# Browse button picks another folder through the folder dialog. Each output is compared
-# with what cartolux-render draws with the same options.
+# renders as a map, and the Browse button picks another folder through the folder dialog.
+# Each output is compared with what cartolux-render draws with the same options.
 # Usage: bash main_window_gui_test.sh BIN_DIR DATA_DIR
 set -euo pipefail
 
