@@ -1,6 +1,6 @@
-// Shaded relief on whole maps: a staircase of stone across four regions, drawn in every
-// layout, must be shaded by exactly the slope of each column, with no seam where chunks
-// and regions meet.
+// Shaded relief on whole Java maps: a staircase of stone across four regions
+// (support/Staircase.h), drawn in every layout, must be shaded by exactly the slope of each
+// column, with no seam where chunks and regions meet.
 
 #include "anvil/Worker.h"
 
@@ -12,6 +12,7 @@
 #include "support/RGBAPrinter.h"
 #include "support/RegionBuilder.h"
 #include "support/ShippedColors.h"
+#include "support/Staircase.h"
 #include "support/TempFolder.h"
 
 #include <fmt/format.h>
@@ -24,21 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Blocks -32 to 31 on both axes: chunks -2 to 1, 2 x 2 chunks in each of regions -1 and 0.
-constexpr int lowest = -32;
-constexpr int highest = 31;
-
-// The ground climbs one block every 8 blocks eastward and falls one every 16 southward, so
-// s is +1 where x is a multiple of 8, -1 where z is a multiple of 16 and 0 elsewhere (also
-// where both hold). Steps lie on chunk borders (x = 16), region borders (x = 0, z = 0) and
-// inside chunks (x = 8).
-int groundHeight(int x, int z) { return 4 + (x - lowest) / 8 - (z - lowest) / 16; }
-
-// Chunk (1, -2) is left out: the chunk south of it has nothing drawn to its north.
-bool chunkPresent(int chunkX, int chunkZ) { return !(chunkX == 1 && chunkZ == -2); }
-bool blockPresent(int x, int z) {
-    return x >= lowest && x <= highest && z >= lowest && z <= highest && chunkPresent(x >> 4, z >> 4);
-}
+using namespace staircase;
 
 void writeStaircaseWorld(const fs::path& folder) {
     fs::create_directories(folder);
@@ -82,20 +69,7 @@ void render(const fs::path& world, const std::string& output, const std::string&
     EXPECT_TRUE(worker.stats.failureCounts().empty());
 }
 
-// The slope of block (x, z) as the map shows it.
-int slopeAt(int x, int z, const Variant& variant) {
-    const int h = variant.drawn(groundHeight(x, z));
-    int s = 0;
-    if (blockPresent(x - 1, z)) s += h - variant.drawn(groundHeight(x - 1, z));
-    if (blockPresent(x, z - 1)) s += h - variant.drawn(groundHeight(x, z - 1));
-    return s;
-}
-
-// Whole images put block (x, z) at pixel (x + 512, z + 512): their west and north edges
-// are those of region -1.
-RGBA wholeAt(const DecodedPng& png, int x, int z) {
-    return png.at(static_cast<std::uint32_t>(x + 512), static_cast<std::uint32_t>(z + 512));
-}
+int slopeAt(int x, int z, const Variant& variant) { return staircase::slopeAt(x, z, variant.drawn); }
 
 class ReliefMap : public ::testing::Test {
 protected:
