@@ -43,10 +43,7 @@ void shadeAt(RGBA* pixel, std::int16_t height, std::int16_t west, std::int16_t n
     *pixel = shade(*pixel, slopeTerm(height, west) + slopeTerm(height, north));
 }
 
-std::int16_t heightBeyond(const std::vector<std::int16_t>* side, int index) {
-    return side != nullptr && static_cast<std::size_t>(index) < side->size() ? (*side)[static_cast<std::size_t>(index)]
-                                                                             : noHeight;
-}
+std::int16_t heightBeyond(const std::int16_t* side, int index) { return side != nullptr ? side[index] : noHeight; }
 
 } // namespace
 
@@ -63,15 +60,14 @@ RGBA shade(RGBA pixel, int s) {
 
 TileBorder tileBorder(const std::int16_t* heights, int side) {
     TileBorder border;
-    border.side = side;
-    const auto size = static_cast<std::size_t>(side);
-    border.west.resize(size);
-    border.east.resize(size);
-    border.north.assign(heights, heights + side);
-    border.south.assign(heights + (side - 1) * side, heights + side * side);
+    border.heights.resize(static_cast<std::size_t>(side) * 4);
+    std::int16_t* west = border.along(TileBorder::West);
+    std::int16_t* east = border.along(TileBorder::East);
+    std::copy_n(heights, side, border.along(TileBorder::North));
+    std::copy_n(heights + (side - 1) * side, side, border.along(TileBorder::South));
     for (int z = 0; z < side; ++z) {
-        border.west[static_cast<std::size_t>(z)] = heights[z * side];
-        border.east[static_cast<std::size_t>(z)] = heights[z * side + side - 1];
+        west[z] = heights[z * side];
+        east[z] = heights[z * side + side - 1];
     }
     return border;
 }
@@ -88,17 +84,13 @@ void shadeTileInside(RGBA* pixels, const std::int16_t* heights, int side) {
 
 void shadeTileSides(const TilePixel& pixelAt, const TileBorder& own, const TilesBeyond& beyond, bool westKnown,
                     bool northKnown) {
-    const int side = own.side;
+    const int side = own.side();
+    const std::int16_t* west = own.along(TileBorder::West);
+    const std::int16_t* north = own.along(TileBorder::North);
     if (westKnown && northKnown)
-        shadeAt(pixelAt(0, 0), own.north[0], heightBeyond(beyond.westEast, 0), heightBeyond(beyond.northSouth, 0));
+        shadeAt(pixelAt(0, 0), north[0], heightBeyond(beyond.westEast, 0), heightBeyond(beyond.northSouth, 0));
     if (westKnown)
-        for (int z = 1; z < side; ++z) {
-            const auto at = static_cast<std::size_t>(z);
-            shadeAt(pixelAt(0, z), own.west[at], heightBeyond(beyond.westEast, z), own.west[at - 1]);
-        }
+        for (int z = 1; z < side; ++z) shadeAt(pixelAt(0, z), west[z], heightBeyond(beyond.westEast, z), west[z - 1]);
     if (northKnown)
-        for (int x = 1; x < side; ++x) {
-            const auto at = static_cast<std::size_t>(x);
-            shadeAt(pixelAt(x, 0), own.north[at], own.north[at - 1], heightBeyond(beyond.northSouth, x));
-        }
+        for (int x = 1; x < side; ++x) shadeAt(pixelAt(x, 0), north[x], north[x - 1], heightBeyond(beyond.northSouth, x));
 }

@@ -35,11 +35,16 @@ std::int16_t reliefHeight(float y);
 // `pixel` shaded for slope `s`; the same pixel for s = 0.
 RGBA shade(RGBA pixel, int s);
 
-// The heights along the four sides of a square tile, `side` pixels each: the west column
-// and east column from north to south, the north row and south row from west to east.
+// The heights along the four sides of a square tile, `side` pixels each, one after the
+// other: the west column and the east column from north to south, the north row and the
+// south row from west to east. Empty without relief.
 struct TileBorder {
-    int side = 0;
-    std::vector<std::int16_t> west, north, east, south;
+    enum Side { West, North, East, South };
+    std::vector<std::int16_t> heights;
+
+    int side() const { return static_cast<int>(heights.size() / 4); }
+    const std::int16_t* along(Side which) const { return heights.data() + which * side(); }
+    std::int16_t* along(Side which) { return heights.data() + which * side(); }
 };
 
 // The border of a tile from its heights, row-major.
@@ -49,10 +54,11 @@ TileBorder tileBorder(const std::int16_t* heights, int side);
 void shadeTileInside(RGBA* pixels, const std::int16_t* heights, int side);
 
 // The tiles beyond a tile's west and north sides: the east column of the one to the west,
-// the south row of the one to the north; null where no tile is drawn.
+// the south row of the one to the north, as long as the tile's side; null where no tile is
+// drawn.
 struct TilesBeyond {
-    const std::vector<std::int16_t>* westEast = nullptr;
-    const std::vector<std::int16_t>* northSouth = nullptr;
+    const std::int16_t* westEast = nullptr;
+    const std::int16_t* northSouth = nullptr;
 };
 
 // The pixel (x, z) of a tile, or null where the tile has none.

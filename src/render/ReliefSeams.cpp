@@ -14,7 +14,7 @@ using Slots = std::array<ChunkRenderData*, regionSlots>;
 Slots slotsOf(RegionChunks& chunks) {
     Slots slots{};
     for (const auto& chunk : chunks.chunks) {
-        if (!chunk || chunk->pixels.size() != chunkPixels * chunkPixels || chunk->border.side != chunkPixels) continue;
+        if (!chunk || chunk->pixels.size() != chunkPixels * chunkPixels || chunk->border.side() != chunkPixels) continue;
         ChunkRenderData*& slot = slots[static_cast<std::size_t>(chunkSlot(chunk->x, chunk->z))];
         if (slot == nullptr) slot = chunk.get();
     }
@@ -25,26 +25,21 @@ ChunkRenderData* slotAt(const Slots& slots, int chunkX, int chunkZ) {
     return slots[static_cast<std::size_t>(chunkZ * regionChunks + chunkX)];
 }
 
-// One side of the region, `side` of each chunk's border along it, noHeight where no chunk is.
-std::vector<std::int16_t> regionSide(const Slots& slots, const std::vector<std::int16_t> TileBorder::*side,
-                                     bool alongColumn, int fixedChunk) {
-    std::vector<std::int16_t> heights(static_cast<std::size_t>(regionPixels), noHeight);
-    for (int chunk = 0; chunk < regionChunks; ++chunk) {
-        const ChunkRenderData* data = alongColumn ? slotAt(slots, fixedChunk, chunk) : slotAt(slots, chunk, fixedChunk);
-        if (data == nullptr) continue;
-        std::copy((data->border.*side).begin(), (data->border.*side).end(),
-                  heights.begin() + static_cast<std::ptrdiff_t>(chunk) * chunkPixels);
-    }
-    return heights;
-}
-
+// The region's border: each side from those of the chunks along it, noHeight where no chunk is.
 TileBorder regionBorder(const Slots& slots) {
     TileBorder border;
-    border.side = regionPixels;
-    border.west = regionSide(slots, &TileBorder::west, true, 0);
-    border.east = regionSide(slots, &TileBorder::east, true, regionChunks - 1);
-    border.north = regionSide(slots, &TileBorder::north, false, 0);
-    border.south = regionSide(slots, &TileBorder::south, false, regionChunks - 1);
+    border.heights.assign(static_cast<std::size_t>(regionPixels) * 4, noHeight);
+    constexpr int last = regionChunks - 1;
+    for (int chunk = 0; chunk < regionChunks; ++chunk) {
+        const std::pair<TileBorder::Side, const ChunkRenderData*> sides[] = {
+            {TileBorder::West, slotAt(slots, 0, chunk)},
+            {TileBorder::North, slotAt(slots, chunk, 0)},
+            {TileBorder::East, slotAt(slots, last, chunk)},
+            {TileBorder::South, slotAt(slots, chunk, last)},
+        };
+        for (const auto& [side, data] : sides)
+            if (data != nullptr) std::copy_n(data->border.along(side), chunkPixels, border.along(side) + chunk * chunkPixels);
+    }
     return border;
 }
 
@@ -58,9 +53,9 @@ TileBorder shadeChunkSeams(RegionChunks& chunks) {
             if (chunk == nullptr) continue;
             TilesBeyond beyond;
             if (const ChunkRenderData* west = chunkX > 0 ? slotAt(slots, chunkX - 1, chunkZ) : nullptr)
-                beyond.westEast = &west->border.east;
+                beyond.westEast = west->border.along(TileBorder::East);
             if (const ChunkRenderData* north = chunkZ > 0 ? slotAt(slots, chunkX, chunkZ - 1) : nullptr)
-                beyond.northSouth = &north->border.south;
+                beyond.northSouth = north->border.along(TileBorder::South);
             shadeTileSides([chunk](int x, int z) { return &chunk->pixels[static_cast<std::size_t>(z * chunkPixels + x)]; },
                            chunk->border, beyond, chunkX > 0, chunkZ > 0);
         }
@@ -90,8 +85,8 @@ void ReliefSeams::compose(glm::ivec2 at, const std::shared_ptr<RegionChunks>& ch
         std::lock_guard lock(mutex);
         Region& region = regions[at];
         region.composed = true;
-        region.east = own.east;
-        region.south = own.south;
+        region.east.assign(own.along(TileBorder::East), own.along(TileBorder::East) + regionPixels);
+        region.south.assign(own.along(TileBorder::South), own.along(TileBorder::South) + regionPixels);
         region.waiting = [chunks, own = std::move(own), compose = std::move(compose)](const TilesBeyond& beyond) {
             shadeRegionSides(*chunks, own, beyond);
             compose();
@@ -102,7 +97,7 @@ void ReliefSeams::compose(glm::ivec2 at, const std::shared_ptr<RegionChunks>& ch
     }
     for (Ready& next : ready) {
         try {
-            next.finish({next.west ? &next.westEast : nullptr, next.north ? &next.northSouth : nullptr});
+            next.finish({next.west ? next.westEast.data() : nullptr, next.north ? next.northSouth.data() : nullptr});
         } catch (const std::exception& error) {
             spdlog::error("Region relief: {}", error.what());
         }
@@ -133,7 +128,7 @@ bool ReliefSeams::readNeighbour(glm::ivec2 at, const std::vector<std::int16_t> R
         std::vector<std::int16_t>().swap(region.east);
         std::vector<std::int16_t>().swap(region.south);
     }
-    return true;
+    return into.size() == static_cast<std::size_t>(regionPixels);
 }
 
 void ReliefSeams::dropWaiting() {

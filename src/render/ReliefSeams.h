@@ -57,7 +57,7 @@ private:
     // Takes the finish of the region at `at` when it waits and its neighbours are composed.
     void takeIfReady(glm::ivec2 at, std::vector<Ready>& ready);
     // Copies the heights a region reads from the neighbour at `at`; false when no such
-    // region is part of the run.
+    // region is part of the run (or it kept no heights).
     bool readNeighbour(glm::ivec2 at, const std::vector<std::int16_t> Region::*side, std::vector<std::int16_t>& into);
 
     std::mutex mutex;

@@ -44,14 +44,13 @@ TEST(ReliefTile, ShadesTheInsideFromItsOwnHeightsAndLeavesTheSidesForLater) {
     EXPECT_EQ(pixels[8], shade(gray, -1)) << "the west neighbour is not drawn: its term is 0";
 
     const TileBorder border = tileBorder(heights, 3);
-    EXPECT_EQ(border.west, (std::vector<std::int16_t>{5, 5, 5}));
-    EXPECT_EQ(border.east, (std::vector<std::int16_t>{5, 5, 4}));
-    EXPECT_EQ(border.north, (std::vector<std::int16_t>{5, 5, 5}));
-    EXPECT_EQ(border.south, (std::vector<std::int16_t>{5, noHeight, 4}));
+    EXPECT_EQ(border.side(), 3);
+    const std::vector<std::int16_t> westNorthEastSouth{5, 5, 5, 5, 5, 5, 5, 5, 4, 5, noHeight, 4};
+    EXPECT_EQ(border.heights, westNorthEastSouth);
 
     // The tile to the west stands 2 lower everywhere; nothing is drawn to the north.
-    const std::vector<std::int16_t> westEast{3, 3, 3};
-    shadeTileSides([&pixels](int x, int z) { return &pixels[z * 3 + x]; }, border, {&westEast, nullptr}, true, true);
+    const std::int16_t westEast[3] = {3, 3, 3};
+    shadeTileSides([&pixels](int x, int z) { return &pixels[z * 3 + x]; }, border, {westEast, nullptr}, true, true);
     EXPECT_EQ(pixels[0], shade(gray, 2));
     EXPECT_EQ(pixels[3], shade(gray, 2));
     EXPECT_EQ(pixels[1], gray) << "north row: the north term is 0 and the west one is flat";
