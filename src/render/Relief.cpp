@@ -47,11 +47,6 @@ std::int16_t heightBeyond(const std::int16_t* side, int index) { return side != 
 
 } // namespace
 
-std::int16_t reliefHeight(float y) {
-    constexpr float limit = std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(std::clamp(y, -limit, limit));
-}
-
 RGBA shade(RGBA pixel, int s) {
     if (s == 0) return pixel;
     const ChannelMap& map = channelMap(s);

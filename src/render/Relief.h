@@ -30,7 +30,11 @@
 inline constexpr std::int16_t noHeight = std::numeric_limits<std::int16_t>::min();
 
 // A block height as relief keeps it, held inside the range of int16 apart from noHeight.
-std::int16_t reliefHeight(float y);
+// Inline: the chunk passes call it for every column.
+inline std::int16_t reliefHeight(float y) {
+    constexpr float limit = std::numeric_limits<std::int16_t>::max();
+    return static_cast<std::int16_t>(y < -limit ? -limit : (y > limit ? limit : y));
+}
 
 // `pixel` shaded for slope `s`; the same pixel for s = 0.
 RGBA shade(RGBA pixel, int s);
