@@ -4,7 +4,8 @@
 //
 //     s = (h - h_west) + (h - h_north)
 //
-// with h the height (y) of the block the pixel shows, and h_west, h_north those of the
+// with h the height (y) of the block the pixel shows (a water surface counts as its
+// surface; with "cave" or "slice" the block they draw), and h_west, h_north those of the
 // pixels at x - 1 and z - 1; a term whose neighbour is not drawn (a transparent pixel, a
 // chunk or region without pixels) is 0. s = 0 leaves the pixel exactly as it is.
 //
@@ -39,9 +40,9 @@ inline std::int16_t reliefHeight(float y) {
 // `pixel` shaded for slope `s`; the same pixel for s = 0.
 RGBA shade(RGBA pixel, int s);
 
-// The heights along the four sides of a square tile, `side` pixels each, one after the
-// other: the west column and the east column from north to south, the north row and the
-// south row from west to east. Empty without relief.
+// The heights along the four sides of a square tile, `side` pixels each, in the order
+// West, North, East, South: columns from north to south, rows from west to east. Empty
+// without relief.
 struct TileBorder {
     enum Side { West, North, East, South };
     std::vector<std::int16_t> heights;
