@@ -12,6 +12,7 @@
 //   image         the whole render as one PNG ("image", default options), 1 and 2 threads
 //   opaque, color the same with --opaque and with the colour height map, 2 threads
 //   map           one PNG per region, 2 threads
+//   relief        "image" and "map" with shaded relief, 2 threads
 // in chunks per second, the peak memory of every render (each runs in a child process),
 // where the render's time goes (stage timers summed over threads), and the ratios the
 // render is judged by. benchmarks/render_benchmark.sh generates the benchmark worlds.
@@ -156,6 +157,7 @@ Figure render(const std::string& regionFolder, const std::string& output, const 
     options["colors"] = colors;
     if (std::strcmp(c.option, "opaque") == 0) options["opaque"] = true;
     if (std::strcmp(c.option, "color") == 0) options["mode"] = std::string("color");
+    if (std::strcmp(c.option, "relief") == 0) options["relief"] = true;
     spdlog::set_default_logger(
         std::make_shared<spdlog::logger>("benchmark", std::make_shared<spdlog::sinks::null_sink_mt>()));
     std::atomic<bool> running = false;
@@ -261,6 +263,7 @@ void benchmarkWorld(const fs::path& world, const std::string& output, const std:
         {"image, 1 thread", "image", "", 1}, {"image, 2 threads", "image", "", 2},
         {"opaque, 2 threads", "image", "opaque", 2}, {"color map, 2 threads", "image", "color", 2},
         {"map, 2 threads", "map", "", 2},
+        {"relief, 2 threads", "image", "relief", 2}, {"relief map, 2 threads", "map", "relief", 2},
     };
     fs::create_directories(output + "/map");
     std::vector<std::function<Figure()>> renders;
@@ -270,6 +273,7 @@ void benchmarkWorld(const fs::path& world, const std::string& output, const std:
     }
     const std::vector<Figure> rendered = bestInTurn(runs, renders);
     double imageRate[3] = {};
+    double reliefRate = 0;
     std::printf(" renders (ratios against the inflate-only rates of the same thread count)\n");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const RenderCase& c = cases[i];
@@ -277,7 +281,9 @@ void benchmarkWorld(const fs::path& world, const std::string& output, const std:
         printFigure(c.name, figure, zlibRate[c.threads], libdeflateRate[c.threads]);
         printStages(figure);
         if (std::strcmp(c.option, "") == 0 && std::strcmp(c.imageType, "image") == 0) imageRate[c.threads] = figure.rate();
+        if (std::strcmp(c.option, "relief") == 0 && std::strcmp(c.imageType, "image") == 0) reliefRate = figure.rate();
     }
+    std::printf(" relief / image on 2 threads %.2f\n", imageRate[2] > 0 ? reliefRate / imageRate[2] : 0);
     std::printf(" image: 2 threads / 1 thread %.2f (target >= 1.85); render / zlib on 2 threads %.2f (target >= 1.0)\n\n",
                 imageRate[1] > 0 ? imageRate[2] / imageRate[1] : 0, zlibRate[2] > 0 ? imageRate[2] / zlibRate[2] : 0);
 }

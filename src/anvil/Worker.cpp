@@ -179,7 +179,7 @@ void Worker::processRegion(std::shared_ptr<AnvilRegion> region, std::shared_ptr<
         logFailure(stats, "Region", coordinates(region->x, region->z), error);
     }
     region->release();
-    if (results->countDown()) ticket->result = finishRegion(*region, *results);
+    if (results->countDown()) finishRegion(*region, *results, ticket);
 }
 
 // Reads the region's records into chunk results: drawn here when the pool is busy enough,
@@ -201,7 +201,7 @@ void Worker::readChunks(const std::shared_ptr<AnvilRegion>& region, const std::s
                 } catch (...) {
                     // Only memory can run out here; the region is finished all the same.
                 }
-                if (results->countDown()) ticket->result = finishRegion(*region, *results);
+                if (results->countDown()) finishRegion(*region, *results, ticket);
             });
         }
         batch.clear();
@@ -244,20 +244,22 @@ int Worker::chunksToDraw(const AnvilRegion& region) const {
     return count;
 }
 
-std::shared_ptr<RegionRenderData> Worker::finishRegion(AnvilRegion& region, RegionChunkResults& results) {
-    if (!keepRunning()) return {};
-    RegionChunks chunks(settings);
-    chunks.chunks.assign(std::make_move_iterator(results.results.begin()),
-                         std::make_move_iterator(results.results.begin() + static_cast<std::ptrdiff_t>(results.used)));
-    RegionResult result;
-    try {
-        stats.addTime(Statistics::Timer::RenderRegion,
-                      timeIt([&] { result = chunks.renderRegion(region.x, region.z); }));
-        if (result->imageFailed) stats.addFailure(imageNotWrittenText);
-    } catch (const std::exception& error) {
-        logFailure(stats, "Region", coordinates(region.x, region.z), error);
-    }
-    return result;
+void Worker::finishRegion(AnvilRegion& region, RegionChunkResults& results, const std::shared_ptr<RegionTicket>& ticket) {
+    if (!keepRunning()) return;
+    auto chunks = std::make_shared<RegionChunks>(settings);
+    chunks->chunks.assign(std::make_move_iterator(results.results.begin()),
+                          std::make_move_iterator(results.results.begin() + static_cast<std::ptrdiff_t>(results.used)));
+    const glm::ivec2 at{region.x, region.z};
+    composeRegion(at, chunks, [this, chunks, at, ticket] {
+        RegionResult result;
+        try {
+            stats.addTime(Statistics::Timer::RenderRegion, timeIt([&] { result = chunks->renderRegion(at.x, at.y); }));
+            if (result->imageFailed) stats.addFailure(imageNotWrittenText);
+        } catch (const std::exception& error) {
+            logFailure(stats, "Region", coordinates(at.x, at.y), error);
+        }
+        ticket->result = std::move(result);
+    });
 }
 
 void Worker::run(const std::string& worldPath, const std::string& outputPath, int /*dimension*/) {
@@ -316,6 +318,7 @@ void Worker::renderWorld(const std::string& regionFolder) {
         secondFinished.emit();
         return;
     }
+    beginSeams(coordinates);
     submitRegions(regionFolder, regions, image);
     firstFinished.emit();
     if (!keepRunning()) {
@@ -348,6 +351,7 @@ void Worker::submitRegions(const std::string& regionFolder, const std::vector<st
     }
     // The tickets refer to the gate.
     pool.waitIdle();
+    endSeams();
 }
 
 } // namespace anvil

@@ -71,8 +71,9 @@ private:
     bool drawsChunk(const AnvilRegion& region, const RegionEntry& entry) const;
     // The region's chunks that are drawn.
     int chunksToDraw(const AnvilRegion& region) const;
-    // Composes the region from its chunk results, once the last of them is in.
-    std::shared_ptr<RegionRenderData> finishRegion(AnvilRegion& region, RegionChunkResults& results);
+    // Composes the region from its chunk results, once the last of them is in, and leaves
+    // its result in `ticket` (with relief, once its neighbours are composed too).
+    void finishRegion(AnvilRegion& region, RegionChunkResults& results, const std::shared_ptr<RegionTicket>& ticket);
 
     SparePool<ChunkBuffers> chunkBuffers; // lent to each chunk job while it decodes
 };

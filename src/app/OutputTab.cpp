@@ -26,6 +26,8 @@ void drawOptionsPanel(MainWindowState& state) {
     ImGui::Checkbox("Night", &state.night);
     ImGui::SameLine();
     ImGui::Checkbox("Cave mode", &state.caveMode);
+    ImGui::SameLine();
+    ImGui::Checkbox("Relief", &state.relief);
     ImGui::Checkbox("Height gradient", &state.heightGradient);
     ImGui::SameLine();
     ImGui::Checkbox("Opaque", &state.opaque);

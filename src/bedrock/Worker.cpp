@@ -299,10 +299,7 @@ std::shared_ptr<World> Worker::mergeWorlds(WorldFuture a, WorldFuture b) {
     return first;
 }
 
-std::shared_ptr<RegionRenderData> Worker::processRegion(glm::ivec2 region,
-                                                        std::vector<std::shared_ptr<ChunkRenderData>> chunks) {
-    RegionChunks composed(settings);
-    composed.chunks = std::move(chunks);
+std::shared_ptr<RegionRenderData> Worker::processRegion(glm::ivec2 region, RegionChunks& composed) {
     secondAdvance.emit(1);
     std::shared_ptr<RegionRenderData> result;
     stats.addTime(Statistics::Timer::RenderRegion,
@@ -566,20 +563,26 @@ void Worker::renderRegions(World& world) {
         secondFinished.emit();
         return;
     }
+    beginSeams(coordinates);
     for (auto& [position, chunks] : regions) {
         if (!keepRunning() || !image.waitForRow(position.y)) break;
         pool.post(regionPriority, [this, &image, position = position, chunks = std::move(chunks)]() mutable {
-            std::shared_ptr<RegionRenderData> result;
-            try {
-                result = processRegion(position, std::move(chunks));
-            } catch (const std::exception& error) {
-                logFailure(stats, "Region", "result", error);
-            }
-            image.deliver(position, std::move(result));
+            auto composed = std::make_shared<RegionChunks>(settings);
+            composed->chunks = std::move(chunks);
+            composeRegion(position, composed, [this, &image, position, composed] {
+                std::shared_ptr<RegionRenderData> result;
+                try {
+                    result = processRegion(position, *composed);
+                } catch (const std::exception& error) {
+                    logFailure(stats, "Region", "result", error);
+                }
+                image.deliver(position, std::move(result));
+            });
         });
     }
     // The jobs refer to the picture.
     pool.waitIdle();
+    endSeams();
     // A picture of nothing would pass for a map of the world.
     WorldImageStream::Result result = WorldImageStream::Result::NotNeeded;
     stats.addTime(Statistics::Timer::RenderImage,

@@ -32,6 +32,7 @@
 #include <vector>
 
 class LevelDirectory;
+struct RegionChunks;
 class LevelFile;
 
 namespace bedrock {
@@ -52,7 +53,7 @@ public:
     std::shared_ptr<World> loadWorld(std::shared_ptr<LevelFile> file, int dimension, LevelDB::SourceId source);
     // The world of the higher-named file absorbs the other.
     std::shared_ptr<World> mergeWorlds(std::future<std::shared_ptr<World>> a, std::future<std::shared_ptr<World>> b);
-    std::shared_ptr<RegionRenderData> processRegion(glm::ivec2 region, std::vector<std::shared_ptr<ChunkRenderData>> chunks);
+    std::shared_ptr<RegionRenderData> processRegion(glm::ivec2 region, RegionChunks& composed);
 
     BlockVariants variants;
     // The bytes of record values kept to draw the chunks touched by several files again

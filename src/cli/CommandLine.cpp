@@ -44,6 +44,7 @@ constexpr std::array optionDefinitions = {
     OptionDefinition{0, "area", Takes::Text},          OptionDefinition{0, "scale", Takes::Number},
     OptionDefinition{0, "background", Takes::Text},
     OptionDefinition{0, "markers", Takes::Nothing},    OptionDefinition{0, "grid", Takes::Number, 1, maxGridSpacing},
+    OptionDefinition{0, "relief", Takes::Nothing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -133,6 +134,7 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     else if (key == "height-line") line.options["heightline"] = *number;
     else if (key == "threads") line.options["threads"] = *number;
     else if (key == "smallest") line.options["smallest"] = true;
+    else if (key == "relief") line.options["relief"] = true;
     else if (key == "markers") line.options["markers"] = true;
     else if (key == "grid") line.options["grid"] = *number;
     else if (key == "quiet") line.quiet = true;
@@ -252,6 +254,7 @@ Options:
       --opaque           draw every block fully opaque
       --height-gradient  darken blocks with depth
       --height-line N    draw a height line every N blocks (1 to 255)
+      --relief           shade slopes as if lit from the north-west
       --smallest         compress the PNG files as far as zlib can: dense maps take about
                          half the bytes and several times as long to write
       --area X1,Z1,X2,Z2 draw only the blocks from corner X1,Z1 to corner X2,Z2 (block

@@ -2,10 +2,13 @@
 
 #include "common/Path.h"
 #include "render/PictureBackground.h"
+#include "render/RegionRenderData.h"
+#include "render/Relief.h"
 #include "render/png/ImageWriter.h"
 
 #include <fmt/format.h>
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -26,7 +29,29 @@ std::vector<RGBA> paletteColorsOf(const RenderSettings& settings, const Chunk& c
     }
 }
 
+// The chunk's pixels shaded inside, keeping the heights of its sides for the pixels along
+// them (Relief.h).
+void drawWithRelief(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& paletteColors,
+                    OverCache& overCache, ChunkRenderData& result) {
+    std::array<std::int16_t, 256> heights{};
+    result.pixels.resize(256);
+    renderColumns(pipeline, chunk, paletteColors, &overCache, result.pixels.data(), heights.data());
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        if (result.pixels[i].a == 0) heights[i] = noHeight;
+    shadeTileInside(result.pixels.data(), heights.data(), chunkPixels);
+    result.border = tileBorder(heights.data(), chunkPixels);
+}
+
 } // namespace
+
+bool writeChunkImage(const RenderSettings& settings, std::int32_t chunkX, std::int32_t chunkZ,
+                     const std::function<void(std::uint32_t row, RGBA* line)>& row) {
+    std::string folder = joinPath(settings.output, chunkImageFolder(chunkX, chunkZ));
+    createFolder(folder);
+    auto produceRow = [&](std::uint32_t y, ImageRow& pixels) { row(y, pixels.all()); };
+    return imageWriterFor(settings, 16, 16).write(joinPath(folder, chunkImageName(chunkX, chunkZ)),
+                                                  withBackground(produceRow, settings.background));
+}
 
 std::string chunkImageFolder(std::int32_t chunkX, std::int32_t chunkZ) {
     return fmt::format("r.{}.{}", chunkX >> 4, chunkZ >> 4);
@@ -54,23 +79,26 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
         return renderColumn(pipeline, chunk, paletteColors, x, z, &overCache);
     };
     switch (type) {
-    case PerChunk: {
-        std::string folder = joinPath(settings.output, chunkImageFolder(chunk.x(), chunk.z()));
-        createFolder(folder);
-        auto produceRow = [&](std::uint32_t row, ImageRow& pixels) {
-            RGBA* line = pixels.all();
+    case PerChunk:
+        // With relief the picture waits for the chunks around it (RegionChunks writes it).
+        if (settings.relief) {
+            drawWithRelief(pipeline, chunk, paletteColors, overCache, *result);
+            break;
+        }
+        result->imageFailed = !writeChunkImage(settings, chunk.x(), chunk.z(), [&](std::uint32_t row, RGBA* line) {
             for (int x = 0; x < 16; ++x) line[x] = pixel(x, static_cast<int>(row));
-        };
-        result->imageFailed = !imageWriterFor(settings, 16, 16).write(
-            joinPath(folder, chunkImageName(chunk.x(), chunk.z())), withBackground(produceRow, settings.background));
+        });
         settings.progress.emit(1);
         break;
-    }
     case PerRegion:
         createFolder(settings.output);
         [[fallthrough]];
     case Whole:
     case WholeDirect:
+        if (settings.relief) {
+            drawWithRelief(pipeline, chunk, paletteColors, overCache, *result);
+            break;
+        }
         result->pixels.resize(256);
         renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
         break;

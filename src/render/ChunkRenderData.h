@@ -4,6 +4,7 @@
 // chunk without a usable palette).
 
 #include "render/RGBA.h"
+#include "render/Relief.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,9 @@ struct ChunkRenderData {
     std::vector<RGBA> pixels;
     // PerChunk only: the chunk's own PNG could not be written.
     bool imageFailed = false;
+    // With relief: the heights along the chunk's sides, whose west column and north row
+    // pixels are shaded once the chunks beyond them are known (ReliefSeams.h).
+    TileBorder border;
 };
 
 // Folds a second result for the same chunk into `into`: pixels of `from` are drawn on top.

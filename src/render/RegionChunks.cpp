@@ -1,6 +1,7 @@
 #include "render/RegionChunks.h"
 
 #include "common/Path.h"
+#include "render/ChunkRender.h"
 #include "render/PictureBackground.h"
 #include "render/png/ImageWriter.h"
 
@@ -52,6 +53,18 @@ void copyRegionImageRow(const SlotPixels& slots, std::uint32_t row, glm::ivec2 r
     std::copy(line.begin() + first, line.begin() + end, pixels.pixels(first, end - first));
 }
 
+// The chunk pictures that waited for their neighbours' relief; true when all were written.
+bool writeChunkImages(const RenderSettings& settings, const std::vector<std::shared_ptr<ChunkRenderData>>& chunks) {
+    bool written = true;
+    for (const auto& chunk : chunks) {
+        if (!chunk || chunk->pixels.size() < chunkPixels * chunkPixels) continue;
+        written &= writeChunkImage(settings, chunk->x, chunk->z, [&chunk](std::uint32_t row, RGBA* line) {
+            std::copy_n(chunk->pixels.data() + row * chunkPixels, chunkPixels, line);
+        });
+    }
+    return written;
+}
+
 } // namespace
 
 std::string regionImageName(std::int32_t regionX, std::int32_t regionZ) {
@@ -100,6 +113,11 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
     case WholeDirect:
         result->chunkSlots.resize(regionSlots);
         moveIntoSlots(chunks, result->chunkSlots);
+        break;
+    case PerChunk:
+        if (!settings->relief) break;
+        result->imageFailed = !writeChunkImages(*settings, chunks);
+        settings->progress.emit(composed);
         break;
     case TinyChunk:
         result->pixels.assign(regionSlots, RGBA{});

@@ -1,5 +1,6 @@
 #include "render/RenderPass.h"
 
+#include "render/Relief.h"
 #include "render/RenderPasses.h"
 
 namespace {
@@ -51,10 +52,10 @@ RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vec
 }
 
 void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                   OverCache* overCache, RGBA* pixels) {
+                   OverCache* overCache, RGBA* pixels, std::int16_t* heights) {
     if (const PassFunction* fused = pipeline.target<PassFunction>()) {
         if (ChunkPassFunction wholeChunk = chunkPasses(*fused)) {
-            wholeChunk(chunk, passColors, overCache, pixels);
+            wholeChunk(chunk, passColors, overCache, pixels, heights);
             return;
         }
     }
@@ -66,5 +67,6 @@ void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::ve
             data.color = RGBA{};
             pipeline(data);
             pixels[x + z * 16] = data.color;
+            if (heights) heights[x + z * 16] = reliefHeight(data.drawnY);
         }
 }

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,9 @@ struct RenderPassData {
     RGBA color{};
     // Optional, shared by the pixels of one chunk: remembers what "blend" composited.
     OverCache* overCache = nullptr;
+    // The height of the block whose colour the pixel shows, set by the passes that choose
+    // it ("default", "slice", "cave"): the height that shaded relief reads.
+    float drawnY = 0.0f;
 };
 
 using RenderPass = std::function<void(RenderPassData&)>;
@@ -41,6 +45,7 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
 // The same `overCache` may serve every column of the chunk.
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
                   int x, int z, OverCache* overCache = nullptr);
-// The same for all 256 columns, into pixels[x + z * 16].
+// The same for all 256 columns, into pixels[x + z * 16]; with `heights`, the drawn
+// block's height of each column too (reliefHeight, Relief.h).
 void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                   OverCache* overCache, RGBA* pixels);
+                   OverCache* overCache, RGBA* pixels, std::int16_t* heights = nullptr);

@@ -1,6 +1,7 @@
 #include "render/RenderPasses.h"
 
 #include "render/ColorMath.h"
+#include "render/Relief.h"
 
 #include <algorithm>
 #include <array>
@@ -103,6 +104,7 @@ private:
 [[gnu::always_inline]] inline void surfaceOf(RenderPassData& data, std::int32_t x, std::int32_t z) {
     std::int64_t height = data.chunk.getHeight(x, z);
     data.position.y = static_cast<float>(height - 1);
+    data.drawnY = data.position.y;
     if (data.position.y < 0.0f) return;
     data.color = colorOfCell(data, data.chunk.getBlock(x, blockCoordinate(data.position.y), z));
 }
@@ -112,7 +114,8 @@ void surface(RenderPassData& data) {
 }
 
 void cutAt(RenderPassData& data, int slice) {
-    data.color = colorOfBlock(data, std::min(data.position.y, static_cast<float>(slice)));
+    data.drawnY = std::min(data.position.y, static_cast<float>(slice));
+    data.color = colorOfBlock(data, data.drawnY);
 }
 
 // Walks down to the first fully opaque block under a not fully opaque one that itself
@@ -138,6 +141,7 @@ void caveFloor(RenderPassData& data) {
         if (maxAbove == 255 && currentAlpha < 255) searching = false;
         previousAlpha = currentAlpha;
     }
+    data.drawnY = data.position.y;
     data.color = found;
 }
 
@@ -261,7 +265,8 @@ void surfaceOpaque(RenderPassData& data) {
 // A chain run over the 256 columns of a chunk in one loop, with the column's coordinates
 // at hand as whole numbers: as renderColumns runs it, without a call per column.
 template <void (*chainOf)(RenderPassData&, std::int32_t, std::int32_t)>
-void everyColumn(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCache* overCache, RGBA* pixels) {
+void everyColumn(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCache* overCache, RGBA* pixels,
+                 std::int16_t* heights) {
     const auto top = static_cast<float>(chunk.maxY());
     RenderPassData data{passColors, chunk, lookingDown, glm::vec3(0.0f), RGBA{}, overCache};
     for (std::int32_t z = 0; z < 16; ++z)
@@ -270,6 +275,7 @@ void everyColumn(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCa
             data.color = RGBA{};
             chainOf(data, x, z);
             pixels[x + z * 16] = data.color;
+            if (heights) heights[x + z * 16] = reliefHeight(data.drawnY);
         }
 }
 

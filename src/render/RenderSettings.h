@@ -26,6 +26,8 @@ struct RenderSettings {
     bool readsLight = true;
     // PNG files as small as zlib can make them ("smallest"), for several times the writing time.
     bool smallestFiles = false;
+    // Shaded relief ("relief", Relief.h), for the layouts drawn block by block.
+    bool relief = false;
     // Only the chunks touching the area are read, and pictures are cut to it ("area").
     std::optional<BlockArea> area;
     // Each pixel of a whole picture averages scale x scale of its pixels ("scale": 1, 2, 4,

@@ -40,6 +40,7 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     if (settings->colors.colors().empty()) spdlog::warn("No colors found");
     settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
     settings->smallestFiles = optionBool(options, "smallest", false);
+    settings->relief = optionBool(options, "relief", false);
     readPictureOptions(options, *settings);
     return settings;
 }

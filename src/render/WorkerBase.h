@@ -17,9 +17,16 @@
 #include "render/Statistics.h"
 #include "render/ThreadPool.h"
 
+#include <glm/vec2.hpp>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class ReliefSeams;
+struct RegionChunks;
 
 class WorkerBase {
 public:
@@ -61,9 +68,21 @@ public:
 
 protected:
     bool keepRunning() const { return running->load(); }
+    // With relief, a run's regions wait for their neighbours before they are composed
+    // (ReliefSeams.h): begun with every region of the run before the first is handed
+    // over, ended after the run's last job.
+    void beginSeams(const std::vector<glm::ivec2>& regions);
+    void endSeams();
+    // Runs `compose`, which composes region `at` from `chunks`: at once without relief,
+    // else once the regions to the west and north are composed, on whichever thread
+    // composes the last of them.
+    void composeRegion(glm::ivec2 at, const std::shared_ptr<RegionChunks>& chunks, std::function<void()> compose);
     // Adds to a running total and announces the new value.
     void addFirstTotal(int amount);
     void addSecondTotal(int amount);
+
+private:
+    std::shared_ptr<ReliefSeams> seams; // null without relief
 };
 
 // The failure text counted for every picture that could not be written.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # End to end under Xvfb, as a user drives the window: the program finds the world in a
 # fake HOME and shows its summary (a click on the seed copies it), renders it as an image
-# with options ticked on the Output tab, a custom path typed into the field loads half a
-# second after the last key (Render stays disabled until then), renders as a map, and the
-# Browse button picks another folder through the folder dialog. Each output is compared
-# with what cartolux-render draws with the same options.
+# with options ticked on the Output tab (Relief among them), a custom path typed into the
+# field loads half a second after the last key (Render stays disabled until then),
+# renders as a map, and the Browse button picks another folder through the folder dialog.
+# Each output is compared with what cartolux-render draws with the same options.
 # Usage: bash main_window_gui_test.sh BIN_DIR DATA_DIR
 set -euo pipefail
 
@@ -24,17 +24,18 @@ seed=$(render_cli --info "$HOME/.minecraft/saves/Demo World" | sed -n 's/^Seed: 
 seed_line
 [ "$(timeout 5 xclip -o -selection clipboard)" = "$seed" ] || fail "the seed $seed was not copied"
 
-echo "--- Night and Opaque ticked, rendered as an image"
+echo "--- Night, Opaque and Relief ticked, rendered as an image"
 tab_output
 click 26 145
 click 162 168
+click 186 145
 screenshot main-02-output
 render_button
 wait_for_total 30 1 || fail "the render did not finish"
 wait_for_path image.png 5 || fail "image.png was not written"
 sleep 0.5
 screenshot main-03-rendered
-render_cli --night --opaque "$HOME/.minecraft/saves/Demo World" reference.png
+render_cli --night --opaque --relief "$HOME/.minecraft/saves/Demo World" reference.png
 same_pixels image.png reference.png || fail "image.png differs from cartolux-render's picture"
 
 close_program

@@ -27,15 +27,6 @@ const std::string testData = CARTOLUX_TEST_DATA;
 
 std::string text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
-std::string recordKey(std::int32_t x, std::int32_t z, std::uint8_t tag, int subChunk = -1) {
-    Bytes key;
-    for (std::int32_t value : {x, z})
-        for (int i = 0; i < 4; ++i) key.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
-    key.push_back(tag);
-    if (subChunk >= 0) key.push_back(static_cast<std::uint8_t>(subChunk));
-    return text(key);
-}
-
 // The records of an Overworld chunk whose section 0 is all `block`, with heights 16.
 std::string heightsOf16() { return text(heightRecord(std::vector<std::int16_t>(256, 64 + 16))); }
 std::string sectionOf(const std::string& block) { return text(subChunkV9(0, {uniformLayer(1, {block, {}})})); }

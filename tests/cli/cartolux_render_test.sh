@@ -132,6 +132,11 @@ expect 0 out "^Total: "                      -- "$bin" --smallest "$demo" smalle
     { echo "FAIL: --smallest did not make the picture smaller"; failures=$((failures + 1)); }
 expect 2 err "takes no value"                -- "$bin" --smallest=9 "$demo" a.png
 
+# Shaded relief: another picture of the same size; the option takes no value.
+expect 0 out "^Total: "                      -- "$bin" --relief "$demo" relief.png
+! cmp -s relief.png world.png || { echo "FAIL: --relief drew the plain map"; failures=$((failures + 1)); }
+expect 2 err "takes no value"                -- "$bin" --relief=strong "$demo" a.png
+
 # The picture options: values that are refused before anything is read...
 while IFS='|' read -r pattern arguments; do
     # shellcheck disable=SC2086 # the arguments are split on purpose

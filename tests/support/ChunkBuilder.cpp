@@ -19,21 +19,12 @@ std::vector<std::int64_t> pack(const std::vector<std::uint32_t>& values, int bit
 
 } // namespace
 
-std::vector<std::uint8_t> buildModernChunk(int chunkX, int chunkZ, const TopBlock& top) {
-    std::vector<std::string> palette = {"minecraft:air", "minecraft:stone"};
-    std::map<std::string, std::uint32_t> index = {{"minecraft:air", 0}, {"minecraft:stone", 1}};
-    std::vector<std::uint32_t> cells(4096, 0);
-    std::vector<std::uint32_t> heights(256);
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x < 16; ++x) {
-            for (int y = 0; y < surfaceY; ++y) cells[y * 256 + z * 16 + x] = 1;
-            std::string name = top(x, z);
-            auto [at, added] = index.try_emplace(name, static_cast<std::uint32_t>(palette.size()));
-            if (added) palette.push_back(name);
-            cells[surfaceY * 256 + z * 16 + x] = at->second;
-            int highest = name == "minecraft:air" ? surfaceY - 1 : surfaceY;
-            heights[z * 16 + x] = static_cast<std::uint32_t>(highest + 1 + 64);
-        }
+namespace {
+
+// A chunk of the newest layout with one section at y 0-15 over a world starting at -64.
+std::vector<std::uint8_t> encodeModernChunk(int chunkX, int chunkZ, const std::vector<std::string>& palette,
+                                            const std::vector<std::uint32_t>& cells,
+                                            const std::vector<std::uint32_t>& heights) {
     std::vector<NbtNode> entries;
     for (const auto& name : palette) entries.push_back(nbtCompound({{"Name", nbtString(name)}}));
     NbtNode section = nbtCompound({
@@ -51,6 +42,38 @@ std::vector<std::uint8_t> buildModernChunk(int chunkX, int chunkZ, const TopBloc
         {"sections", nbtList(NBT::TagType::Compound, {section})},
         {"Heightmaps", nbtCompound({{"WORLD_SURFACE", nbtLongArray(pack(heights, 9))}})},
     }));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> buildModernChunk(int chunkX, int chunkZ, const TopBlock& top) {
+    std::vector<std::string> palette = {"minecraft:air", "minecraft:stone"};
+    std::map<std::string, std::uint32_t> index = {{"minecraft:air", 0}, {"minecraft:stone", 1}};
+    std::vector<std::uint32_t> cells(4096, 0);
+    std::vector<std::uint32_t> heights(256);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            for (int y = 0; y < surfaceY; ++y) cells[y * 256 + z * 16 + x] = 1;
+            std::string name = top(x, z);
+            auto [at, added] = index.try_emplace(name, static_cast<std::uint32_t>(palette.size()));
+            if (added) palette.push_back(name);
+            cells[surfaceY * 256 + z * 16 + x] = at->second;
+            int highest = name == "minecraft:air" ? surfaceY - 1 : surfaceY;
+            heights[z * 16 + x] = static_cast<std::uint32_t>(highest + 1 + 64);
+        }
+    return encodeModernChunk(chunkX, chunkZ, palette, cells, heights);
+}
+
+std::vector<std::uint8_t> buildTerrainChunk(int chunkX, int chunkZ, const ColumnHeight& height) {
+    std::vector<std::uint32_t> cells(4096, 0);
+    std::vector<std::uint32_t> heights(256);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            const int top = height(x, z);
+            for (int y = 0; y <= top; ++y) cells[y * 256 + z * 16 + x] = 1;
+            heights[z * 16 + x] = static_cast<std::uint32_t>(top + 1 + 64);
+        }
+    return encodeModernChunk(chunkX, chunkZ, {"minecraft:air", "minecraft:stone"}, cells, heights);
 }
 
 std::vector<std::uint8_t> buildVersionlessChunk(int chunkX, int chunkZ, std::uint8_t blockId, std::uint8_t data) {

@@ -84,3 +84,12 @@ Bytes heightRecord(const std::vector<std::int16_t>& heights, std::size_t tail) {
     out.resize(out.size() + tail, 1);
     return out;
 }
+
+std::string recordKey(std::int32_t chunkX, std::int32_t chunkZ, std::uint8_t tag, int subChunk) {
+    std::string key;
+    for (std::int32_t value : {chunkX, chunkZ})
+        for (int i = 0; i < 4; ++i) key.push_back(static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i)));
+    key.push_back(static_cast<char>(tag));
+    if (subChunk >= 0) key.push_back(static_cast<char>(subChunk));
+    return key;
+}

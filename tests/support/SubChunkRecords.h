@@ -32,5 +32,9 @@ Bytes subChunkV9(std::int8_t index, const std::vector<Bytes>& layers);
 Bytes numericSubChunk(std::uint8_t version, const std::vector<std::uint8_t>& ids,
                       const std::vector<std::uint8_t>& data);
 
+// The LevelDB key of an Overworld chunk record: x and z as little-endian int32, the tag,
+// then the sub-chunk index when one is given.
+std::string recordKey(std::int32_t chunkX, std::int32_t chunkZ, std::uint8_t tag, int subChunk = -1);
+
 // A height record: 256 little-endian int16 heights and `tail` bytes of biomes.
 Bytes heightRecord(const std::vector<std::int16_t>& heights, std::size_t tail = 256);

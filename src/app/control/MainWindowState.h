@@ -39,6 +39,7 @@ struct MainWindowState {
     bool caveMode = false;
     bool heightGradient = false;
     bool opaque = false;
+    bool relief = false;
     int outputTypeIndex = 0;
     std::string outputPath = "image.png";
     // The picture options: the area "X1,Z1,X2,Z2" and the background "RRGGBB" count only

@@ -26,6 +26,7 @@ Options buildRenderOptions(const MainWindowState& state) {
     if (state.opaque) options["opaque"] = true;
     if (state.caveMode) options["cave"] = true;
     if (state.heightGradient) options["heightgradient"] = true;
+    if (state.relief) options["relief"] = true;
     if (state.areaOn) options["area"] = state.area;
     if (state.scaleIndex > 0 && state.outputTypeIndex == 0) options["scale"] = 1 << state.scaleIndex;
     if (state.backgroundOn) options["background"] = state.background;
