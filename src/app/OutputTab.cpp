@@ -27,6 +27,7 @@ void drawOptionsPanel(MainWindowState& state) {
     ImGui::Checkbox("Height gradient", &state.heightGradient);
     ImGui::SameLine();
     ImGui::Checkbox("Opaque", &state.opaque);
+    ImGui::Checkbox("Biome colours", &state.biomeColors);
     ImGui::Dummy(ImVec2(0, 4));
     endGroupPanel(panel);
 }

@@ -35,6 +35,7 @@ constexpr std::array optionDefinitions = {
     OptionDefinition{'j', "threads", Takes::Number, 1, maxThreads}, OptionDefinition{'q', "quiet", Takes::Nothing},
     OptionDefinition{'h', "help", Takes::Nothing},      OptionDefinition{0, "info", Takes::Nothing},
     OptionDefinition{0, "json", Takes::Nothing},       OptionDefinition{0, "smallest", Takes::Nothing},
+    OptionDefinition{0, "biome-colors", Takes::Nothing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -110,6 +111,7 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     else if (key == "height-line") line.options["heightline"] = *number;
     else if (key == "threads") line.options["threads"] = *number;
     else if (key == "smallest") line.options["smallest"] = true;
+    else if (key == "biome-colors") line.options["biomeColors"] = true;
     else if (key == "quiet") line.quiet = true;
     else if (key == "help") line.help = true;
     else if (key == "info") line.info = true;
@@ -220,6 +222,8 @@ Options:
       --opaque           draw every block fully opaque
       --height-gradient  darken blocks with depth
       --height-line N    draw a height line every N blocks (1 to 255)
+      --biome-colors     tint grass, leaves, vines and water by their biome, as the game
+                         does (tints from biomecolor.conf beside the colour file)
       --smallest         compress the PNG files as far as zlib can: dense maps take about
                          half the bytes and several times as long to write
   -j, --threads N        number of worker threads, 1 to 256 (default: all processors)

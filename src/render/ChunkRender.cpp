@@ -1,11 +1,13 @@
 #include "render/ChunkRender.h"
 
 #include "common/Path.h"
+#include "render/ChunkTints.h"
 #include "render/png/ImageWriter.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -48,9 +50,12 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     result->x = chunk.x();
     result->z = chunk.z();
 
+    std::optional<ChunkTints> tints;
+    if (settings.biomeColors && !chunk.biomes().empty() && type != TinyChunk)
+        tints.emplace(settings.biomes, chunk, paletteColors, settings.biomeSlice);
     OverCache overCache;
     auto pixel = [&](int x, int z) {
-        return renderColumn(pipeline, chunk, paletteColors, x, z, &overCache);
+        return renderColumn(pipeline, chunk, tints ? tints->columnColors(x, z) : paletteColors, x, z, &overCache);
     };
     switch (type) {
     case PerChunk: {
@@ -70,7 +75,12 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case Whole:
     case WholeDirect:
         result->pixels.resize(256);
-        renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
+        if (!tints) {
+            renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
+            break;
+        }
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) result->pixels[static_cast<std::size_t>(x + z * 16)] = pixel(x, z);
         break;
     case TinyChunk:
         result->pixels.assign(1, opaqueRed);

@@ -7,7 +7,7 @@
 #include "render/Options.h"
 
 // "threads", "imageType", "mode" always; "colors" when a colour file is given; "slice",
-// "night", "opaque", "cave" and "heightgradient" only when switched on.
+// "night", "opaque", "cave", "heightgradient" and "biomeColors" only when switched on.
 Options buildRenderOptions(const MainWindowState& state);
 
 // The custom path while its tab is the active one, else the selected world (empty when
