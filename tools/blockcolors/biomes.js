@@ -34,14 +34,28 @@ function untintedSource() {
     return source;
 }
 
-function tintedBlockLines(source) {
+// Whether `untinted` times the plains tint gives the colour of the block colour file, to a
+// rounding: false for blocks of which only some faces are tinted (flowers on tinted stems,
+// a fern in its pot), which keep their colour file's colour.
+function whollyTinted(untinted, plainsColor, tint) {
+    return ['r', 'g', 'b'].every((c) => Math.abs(untinted[c] * tint[c] / 255 - plainsColor[c]) <= 2);
+}
+
+function tintedBlockLines(source, plainsSource, partly) {
     const lines = [];
     const classOf = (name) => tints.tintClassOf(source.tintColors, name);
     const add = (key, javaName, properties, comment) => {
         const kind = classOf(javaName);
         if (!kind) return;
         const color = source.javaColor(javaName, properties);
-        if (color) lines.push(`${kind} ${key} = ${rgbText(color)}${comment ? ' # ' + comment : ''}`);
+        const plainsColor = plainsSource.javaColor(javaName, properties);
+        if (!color || !plainsColor) return;
+        const tint = plainsSource.tintFor(javaName, {});
+        if (!whollyTinted(color, plainsColor, tint)) {
+            partly.add(javaName);
+            return;
+        }
+        lines.push(`${kind} ${key} = ${rgbText(color)}${comment ? ' # ' + comment : ''}`);
     };
     const javaNames = new Set(javaData.allNames());
     for (const name of javaNames) add(`minecraft:${name}`, name, null);
@@ -60,14 +74,16 @@ function tintedBlockLines(source) {
 function main() {
     const output = process.argv[2] || path.join(__dirname, '..', '..', 'data', 'biomecolor.conf');
     const source = untintedSource();
+    const plainsSource = new ColorSource();
     const table = biomes.load(source.versions[0]);
+    const partly = new Set();
     const lines = [
         '# Cartolux biome colours, read beside the block colour file when biome colours are on.',
         '# Tinted blocks: "CLASS name-or-key ... = RRGGBB", the block\'s untinted colour; CLASS is',
         '# grass, foliage, dry_foliage or water, the biome colour the game tints the block with.',
         '# Keys are written as in the block colour file. On the map such a block is drawn as its',
         '# untinted colour times its biome\'s tint (per channel, / 255), with the alpha of the',
-        '# block colour file.',
+        '# block colour file. Blocks of which only some faces are tinted keep their colour.',
         '# Biomes: "biome minecraft:NAME = GRASS FOLIAGE DRY_FOLIAGE WATER", four RRGGBB tints.',
         '# Numeric biome ids: "java ID = minecraft:NAME" (worlds before 1.18) and',
         '# "bedrock ID = minecraft:NAME" (the Java biome whose tints the Bedrock biome takes).',
@@ -77,7 +93,7 @@ function main() {
         '# Edit the generator, not this file.',
         '',
         '# Tinted blocks',
-        ...tintedBlockLines(source),
+        ...tintedBlockLines(source, plainsSource, partly),
         '',
         '# Biomes',
     ];
@@ -90,6 +106,7 @@ function main() {
 
     fs.writeFileSync(output, lines.join('\n') + '\n');
     console.log(`${table.biomes.size} biomes, written to ${output}`);
+    if (partly.size) console.log(`partly tinted, left out: ${[...partly].join(', ')}`);
     if (table.unmapped.length) console.log(`Bedrock ids without a Java biome: ${table.unmapped.join(', ')}`);
     if (table.withoutDownfall.length) console.log(`no downfall (0.5 taken): ${table.withoutDownfall.join(', ')}`);
 }
