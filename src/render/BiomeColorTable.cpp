@@ -76,7 +76,7 @@ bool BiomeColorTable::parseLine(std::string_view line, std::string& reason) {
     if (tokens.front() == "java") return parseNumericId(tokens, javaIds);
     if (tokens.front() == "bedrock") return parseNumericId(tokens, bedrockIds);
     const TintClass tint = tintClassOf(tokens.front());
-    if (tint == TintClass::None) return false;
+    if (tint == TintClass::None || line.find('=') == std::string_view::npos) return false;
     BlockColorLine keys;
     ColorComponents color;
     if (!parseBlockColorLine(line.substr(tokens.front().size()), keys, color, reason)) return false;

@@ -7,7 +7,8 @@
 // biome a fixed colour (badlands, swamps, cherry grove, pale garden). Dark forest grass is
 // the game's mix of the map's colour and the table's entry: ((map & FEFEFE) + entry) / 2.
 // Dry foliage has no table: its own colour map, else the foliage map. Water colours are all
-// fixed in the table; biomes it does not list take the plains water.
+// fixed in the tables (older versions' tables for older biomes); biomes none lists take the
+// plains water.
 
 const path = require('path');
 const fs = require('fs');
@@ -77,6 +78,18 @@ function fixedTints(list) {
     return fixed;
 }
 
+// The water colour of every biome any version's tint table lists, the newest winning: biomes
+// of older worlds (deep warm ocean, ...) keep theirs.
+function allWaterTints() {
+    const water = new Map();
+    for (const version of biomeVersions('pc')) {
+        const tintFolder = dataPaths.pc[version].tints;
+        const table = tintFolder && loadData(tintFolder, 'tints.json');
+        if (table) for (const [name, color] of fixedTints(table.water)) water.set(name, color);
+    }
+    return water;
+}
+
 // Every Java biome name with its climate: the newest temperature, the newest downfall.
 function javaClimates() {
     const climates = new Map();
@@ -130,7 +143,7 @@ function load(newestAssets) {
         dryFoliage: new ColorMap(path.join(newestAssets.root, 'colormap', 'dry_foliage.png')),
     };
     if (!maps.dryFoliage.png) maps.dryFoliage = maps.foliage;
-    const fixed = { grass: fixedTints(table.grass), foliage: fixedTints(table.foliage), water: fixedTints(table.water) };
+    const fixed = { grass: fixedTints(table.grass), foliage: fixedTints(table.foliage), water: allWaterTints() };
     const plainsWater = fixed.water.get('plains');
 
     const climates = javaClimates();
