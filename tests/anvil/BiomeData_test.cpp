@@ -3,6 +3,9 @@
 // palettes of 1.18 sections; damaged biome data leaves the chunk without biomes but with
 // its blocks.
 
+#include "anvil/ChunkCompression.h"
+#include "anvil/ChunkData.h"
+#include "anvil/ChunkDecoder.h"
 #include "anvil/formats/FormatVisitor.h"
 #include "support/NbtBuilder.h"
 
@@ -167,5 +170,24 @@ TEST(JavaBiomes, DamagedBiomeDataLeavesTheChunkWithoutBiomesButWithItsBlocks) {
         EXPECT_TRUE(chunk.biomes().damaged) << c.what;
         EXPECT_TRUE(chunk.biomes().empty()) << c.what;
         EXPECT_FALSE(chunk.sections().empty()) << c.what;
+    }
+}
+
+TEST(JavaBiomes, UnreadableBiomesAreCountedAndTheChunkIsStillDecoded) {
+    const std::vector<std::uint8_t> document =
+        encodeNbt(currentChunk({biomeSection(0, {"minecraft:plains", "minecraft:swamp"}, {})}));
+    ChunkData record;
+    record.compression = 3;  // stored as it is
+    record.data = VectorView(document);
+    record.length = static_cast<std::uint32_t>(document.size() + 1);
+    ChunkBuffers buffers;
+    for (anvil::ChunkBiomeRead read : {anvil::ChunkBiomeRead::Skip, anvil::ChunkBiomeRead::Keep}) {
+        Statistics stats;
+        Chunk chunk;
+        EXPECT_TRUE(anvil::decodeChunkRecord(record, chunk, stats, buffers, anvil::ChunkLight::Keep, read));
+        const bool kept = read == anvil::ChunkBiomeRead::Keep;
+        EXPECT_EQ(stats.counterValue(Statistics::Counter::Parse), kept ? 1 : 0);
+        EXPECT_EQ(stats.failureCounts()[unreadableBiomesText], kept ? 1 : 0);
+        EXPECT_FALSE(chunk.sections().empty());
     }
 }
