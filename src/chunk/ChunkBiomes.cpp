@@ -18,7 +18,13 @@ std::uint16_t ChunkBiomes::at(int x, std::int32_t y, int z) const {
 void ChunkBiomes::addLayer(BiomeLayer layer) {
     auto place = std::lower_bound(layers.begin(), layers.end(), layer.bottom,
                                   [](const BiomeLayer& known, std::int32_t bottom) { return known.bottom < bottom; });
-    if (place != layers.end() && place->bottom == layer.bottom) *place = std::move(layer);
+    const bool replaces = place != layers.end() && place->bottom == layer.bottom;
+    // A uniform layer of the biome of a uniform layer right below it reads the same as the
+    // gap it leaves: most sections of a chunk are one biome.
+    const bool sameAsBelow = !replaces && place != layers.begin() && layer.cells.size() == 1 &&
+                             (place - 1)->cells.size() == 1 && (place - 1)->cells.front() == layer.cells.front();
+    if (sameAsBelow) return;
+    if (replaces) *place = std::move(layer);
     else layers.insert(place, std::move(layer));
 }
 

@@ -53,7 +53,9 @@ public:
     bool empty() const { return layers.empty(); }
     // The biome of the block at local (x, z) (0-15) and height y; `unknown` without layers.
     std::uint16_t at(int x, std::int32_t y, int z) const;
-    // Adds a layer in its place by bottom; one of the same bottom is replaced.
+    // Adds a layer in its place by bottom; one of the same bottom is replaced. A uniform
+    // layer of the same biome as a uniform layer right below it is left out: heights in
+    // it read the same without it.
     void addLayer(BiomeLayer layer);
     // Forgets every layer and name and marks the chunk's biome data as unreadable.
     void markDamaged();

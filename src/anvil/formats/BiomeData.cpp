@@ -40,15 +40,6 @@ std::int32_t biomeBits(std::size_t paletteSize) {
     return paletteSize <= 1 ? 0 : std::bit_width(paletteSize - 1);
 }
 
-// The chunk's index of a biome name, added when new; unknown when the chunk has too many.
-std::uint16_t nameCell(const std::string& name, ChunkBiomes& biomes) {
-    auto found = std::find(biomes.names.begin(), biomes.names.end(), name);
-    if (found != biomes.names.end()) return static_cast<std::uint16_t>(found - biomes.names.begin());
-    if (biomes.names.size() >= ChunkBiomes::unknown) return ChunkBiomes::unknown;
-    biomes.names.push_back(name);
-    return static_cast<std::uint16_t>(biomes.names.size() - 1);
-}
-
 // The 64 palette indices of a section, or false when the words do not hold them.
 bool unpackIndices(const SectionBiomes& section, std::vector<std::uint16_t>& indices) {
     const std::int32_t bits = biomeBits(section.palette.size());
@@ -93,6 +84,14 @@ void readBiomeArray(const NBT::Value& array, std::int32_t dataVersion, Chunk& ch
     biomes.addLayer(std::move(layer));
 }
 
+std::uint16_t biomeNameIndex(std::string_view name, ChunkBiomes& biomes) {
+    auto found = std::find(biomes.names.begin(), biomes.names.end(), name);
+    if (found != biomes.names.end()) return static_cast<std::uint16_t>(found - biomes.names.begin());
+    if (biomes.names.size() >= ChunkBiomes::unknown) return ChunkBiomes::unknown;
+    biomes.names.emplace_back(name);
+    return static_cast<std::uint16_t>(biomes.names.size() - 1);
+}
+
 void SectionBiomes::clear() {
     present = false;
     palette.clear();
@@ -111,14 +110,10 @@ void addSectionBiomes(std::int8_t sectionY, const SectionBiomes& section, Chunk&
     layer.rows = 4;
     biomes.kind = BiomeIds::Names;
     if (section.palette.size() == 1) {
-        layer.cells.assign(1, nameCell(section.palette.front(), biomes));
+        layer.cells.assign(1, section.palette.front());
     } else {
-        std::vector<std::uint16_t> indices;
-        if (!unpackIndices(section, indices)) return biomes.markDamaged();
-        std::vector<std::uint16_t> named(section.palette.size());
-        for (std::size_t i = 0; i < named.size(); ++i) named[i] = nameCell(section.palette[i], biomes);
-        layer.cells.resize(cellsPerSection);
-        for (std::size_t i = 0; i < cellsPerSection; ++i) layer.cells[i] = named[indices[i]];
+        if (!unpackIndices(section, layer.cells)) return biomes.markDamaged();
+        for (std::uint16_t& cell : layer.cells) cell = section.palette[cell];
     }
     biomes.addLayer(std::move(layer));
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace anvil {
@@ -28,10 +29,14 @@ namespace anvil {
 // more than heights 0-255. Call once the chunk's sections are read.
 void readBiomeArray(const NBT::Value& array, std::int32_t dataVersion, Chunk& chunk);
 
-// One section's "biomes" compound as read.
+// The chunk's index of a biome name (ChunkBiomes::names), added when new; unknown when the
+// chunk has too many names.
+std::uint16_t biomeNameIndex(std::string_view name, ChunkBiomes& biomes);
+
+// One section's "biomes" compound as read: its palette as the chunk's indices of its names.
 struct SectionBiomes {
     bool present = false;
-    std::vector<std::string> palette;
+    std::vector<std::uint16_t> palette;
     std::vector<std::int64_t> words;
     bool reversed = false;  // the words' bytes are in the other order than the host's
 

@@ -26,7 +26,7 @@ bool V18::visit(const NBT::Tag& tag) {
 bool V18::visit(const NBT::Value& element) {
     if (biomeNamesRemaining > 0) {
         --biomeNamesRemaining;
-        sectionBiomes.palette.push_back(element.get<std::string>());
+        sectionBiomes.palette.push_back(biomeNameIndex(element.get<std::string>(), chunk.biomes()));
         return true;
     }
     return V::visit(element);

@@ -202,7 +202,7 @@ private:
         for (std::int32_t i = 0; i < count; ++i) {
             std::string_view biome;
             if (!in.text(biome)) return false;
-            biomes.palette.emplace_back(biome);
+            biomes.palette.push_back(biomeNameIndex(biome, into.chunk.biomes()));
         }
         return true;
     }
