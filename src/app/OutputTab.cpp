@@ -24,10 +24,11 @@ void drawOptionsPanel(MainWindowState& state) {
     ImGui::Checkbox("Night", &state.night);
     ImGui::SameLine();
     ImGui::Checkbox("Cave mode", &state.caveMode);
+    ImGui::SameLine();
+    ImGui::Checkbox("Biome colours", &state.biomeColors);
     ImGui::Checkbox("Height gradient", &state.heightGradient);
     ImGui::SameLine();
     ImGui::Checkbox("Opaque", &state.opaque);
-    ImGui::Checkbox("Biome colours", &state.biomeColors);
     ImGui::Dummy(ImVec2(0, 4));
     endGroupPanel(panel);
 }

@@ -9,15 +9,15 @@ ChunkTints::ChunkTints(const BiomeColorTable& table, const Chunk& chunk, const s
     if (biomes.empty()) return;
     entries = tintedEntries(table, chunk);
     if (entries.empty()) return;
-    // Chunks hold a few biomes: the cells met so far, with their tints.
-    std::vector<std::pair<std::uint16_t, const BiomeTint*>> met;
+    // Chunks hold a few biomes: the cells met so far, with their colours.
+    std::vector<std::pair<std::uint16_t, const std::vector<RGBA>*>> met;
     for (int z = 0; z < 16; ++z)
         for (int x = 0; x < 16; ++x) {
             const auto top = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{chunk.getHeight(x, z)} - 1, slice));
             const std::uint16_t cell = biomes.at(x, top, z);
             auto known = std::find_if(met.begin(), met.end(), [cell](const auto& pair) { return pair.first == cell; });
-            if (known == met.end()) known = met.insert(met.end(), {cell, table.biomeOf(biomes, cell)});
-            columns[static_cast<std::size_t>(z * 16 + x)] = &colorsOf(known->second);
+            if (known == met.end()) known = met.insert(met.end(), {cell, &colorsOf(table.biomeOf(biomes, cell))});
+            columns[static_cast<std::size_t>(z * 16 + x)] = known->second;
         }
 }
 
