@@ -30,33 +30,56 @@ bool readPalette(ByteReader& in, std::uint32_t count, std::vector<std::uint16_t>
     return true;
 }
 
-// One storage's values in the layer's order (y * 256 + z * 16 + x), or one cell when uniform.
-bool readStorage(ByteReader& in, unsigned bits, std::vector<std::uint16_t>& cells) {
-    std::vector<std::uint16_t> palette;
+// Whether every index of the packed words lies inside a palette of `size` entries; the
+// width is fixed at compile time so that the loop over each word unrolls.
+template <unsigned bits> bool indicesBelow(const std::vector<std::uint32_t>& words, std::uint32_t size) {
+    constexpr unsigned perWord = 32 / bits;
+    constexpr std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
+    bool inside = true;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const unsigned fields = w + 1 < words.size() ? perWord : static_cast<unsigned>(values - w * perWord);
+        for (unsigned i = 0; i < perWord; ++i) inside &= i >= fields || ((words[w] >> (bits * i)) & mask) < size;
+    }
+    return inside;
+}
+
+bool indicesInPalette(const std::vector<std::uint32_t>& words, unsigned bits, std::size_t size) {
+    if (size >= (std::size_t{1} << bits)) return true;
+    const auto count = static_cast<std::uint32_t>(size);
+    switch (bits) {
+    case 1: return indicesBelow<1>(words, count);
+    case 2: return indicesBelow<2>(words, count);
+    case 3: return indicesBelow<3>(words, count);
+    case 4: return indicesBelow<4>(words, count);
+    case 5: return indicesBelow<5>(words, count);
+    case 6: return indicesBelow<6>(words, count);
+    case 8: return indicesBelow<8>(words, count);
+    default: return indicesBelow<16>(words, count);
+    }
+}
+
+// One storage as a layer of a sub-chunk: its palette in `cells`, its packed indices in
+// `words` (see BiomeLayer), or one cell when uniform.
+bool readStorage(ByteReader& in, unsigned bits, BiomeLayer& layer) {
+    layer.packedBits = 0;
+    layer.words.reset();
     if (bits == 0) {
         std::int32_t id = 0;
         if (!in.number(id)) return false;
-        cells.assign(1, idCell(id));
+        layer.cells.assign(1, idCell(id));
         return true;
     }
     if (std::find(validWidths.begin(), validWidths.end(), bits) == validWidths.end()) return false;
     const unsigned perWord = 32 / bits;
-    const std::size_t wordCount = (values + perWord - 1) / perWord;
-    const VectorView words = in.rest();
+    auto words = std::make_shared<std::vector<std::uint32_t>>((values + perWord - 1) / perWord);
+    const VectorView bytes = in.rest();
+    if (!in.skip(words->size() * 4)) return false;
+    for (std::size_t i = 0; i < words->size(); ++i) (*words)[i] = loadLittleEndian<std::uint32_t>(bytes.data() + i * 4);
     std::uint32_t count = 0;
-    if (!in.skip(wordCount * 4) || !in.number(count) || !readPalette(in, count, palette)) return false;
-    ByteReader wordReader(words, false);
-    cells.resize(values);
-    const std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
-    std::uint32_t word = 0;
-    for (std::size_t i = 0; i < values; ++i) {
-        if (i % perWord == 0) wordReader.number(word);
-        const std::uint32_t index = (word >> (bits * (i % perWord))) & mask;
-        if (index >= palette.size()) return false;
-        const std::size_t x = i >> 8, z = (i >> 4) & 15, y = i & 15;
-        cells[y * 256 + z * 16 + x] = palette[index];
-    }
-    return true;
+    if (!in.number(count) || !readPalette(in, count, layer.cells)) return false;
+    layer.packedBits = static_cast<std::uint8_t>(bits);
+    layer.words = std::move(words);
+    return indicesInPalette(*layer.words, bits, layer.cells.size());
 }
 
 bool decode3D(ByteReader& in, std::int32_t lowest, ChunkBiomes& biomes) {
@@ -67,7 +90,7 @@ bool decode3D(ByteReader& in, std::int32_t lowest, ChunkBiomes& biomes) {
         in.byte(header);
         if (header == sameAsBelow) {
             if (biomes.layers.empty()) return false;
-        } else if (!readStorage(in, header >> 1, layer.cells)) {
+        } else if (!readStorage(in, header >> 1, layer)) {
             return false;
         }
         layer.bottom = bottom;

@@ -9,10 +9,19 @@ std::uint16_t ChunkBiomes::at(int x, std::int32_t y, int z) const {
     const BiomeLayer& layer = above == layers.begin() ? layers.front() : *(above - 1);
     if (layer.cells.size() == 1) return layer.cells.front();
     const std::int64_t row = std::clamp<std::int64_t>((std::int64_t{y} - layer.bottom) / layer.cellHeight, 0, layer.rows - 1);
+    if (layer.packedBits > 0) return layer.packedAt(x, row, z);
     const int across = 16 / layer.cellSize;
     const std::size_t index = static_cast<std::size_t>(row) * layer.rowCells() +
                               static_cast<std::size_t>((z / layer.cellSize) * across + x / layer.cellSize);
     return index < layer.cells.size() ? layer.cells[index] : unknown;
+}
+
+std::uint16_t BiomeLayer::packedAt(int x, std::int64_t row, int z) const {
+    const std::size_t index = static_cast<std::size_t>(x * 256 + z * 16 + row);
+    const std::size_t perWord = 32 / packedBits;
+    if (!words || index / perWord >= words->size()) return ChunkBiomes::unknown;
+    const std::uint32_t value = ((*words)[index / perWord] >> (packedBits * (index % perWord))) & ((1u << packedBits) - 1);
+    return value < cells.size() ? cells[value] : ChunkBiomes::unknown;
 }
 
 void ChunkBiomes::addLayer(BiomeLayer layer) {

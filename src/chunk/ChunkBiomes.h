@@ -11,10 +11,16 @@
 //   one layer of 4 x 4 x 4 cells       Java 1.15-1.17, from the dimension's lowest height
 //   one layer per 16-block section     Java 1.18+ (4 x 4 x 4 cells), Bedrock Data3D (blocks)
 //
+// A Bedrock layer keeps its storage packed instead (`packedBits` > 0): `words` hold one
+// index into `cells` (then its palette) per block, numbered x * 256 + z * 16 + y, packed
+// 32 / packedBits to a word from the low bits up; only the blocks a map looks at are
+// unpacked.
+//
 // A height below the lowest layer reads the lowest row, one above a layer's rows (or in a
 // gap between layers) the highest row of the layer below.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,11 +39,15 @@ struct BiomeLayer {
     std::int32_t cellHeight = 1;
     std::int32_t rows = 1;
     std::uint8_t cellSize = 1;
+    std::uint8_t packedBits = 0;
     std::vector<std::uint16_t> cells;
+    // Shared by the layers of sub-chunks stored as "the same as the one below".
+    std::shared_ptr<const std::vector<std::uint32_t>> words;
 
     // Cells in one row.
     std::size_t rowCells() const { return static_cast<std::size_t>((16 / cellSize) * (16 / cellSize)); }
-    bool complete() const { return cells.size() == 1 || cells.size() == rowCells() * static_cast<std::size_t>(rows); }
+    // The biome of local (x, z) and row `row` of a packed layer.
+    std::uint16_t packedAt(int x, std::int64_t row, int z) const;
 };
 
 class ChunkBiomes {
