@@ -87,6 +87,33 @@ const std::vector<BlockEntry> palette = {{"minecraft:air", {}},   {"minecraft:st
                                          {"minecraft:grass_block", {}}, {"minecraft:water", {}},
                                          {"minecraft:sand", {}}};
 
+void appendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// The 3D biomes after the heights, as the game writes them: a uniform storage for the
+// lowest sub-chunk, one of three biomes by x (2 bits per block) for those around the
+// surface, and "the same as below" (0xff) for the rest of the 24.
+void appendBiomes(std::vector<std::uint8_t>& record, int chunkX, int chunkZ) {
+    const std::uint32_t biomes[] = {1, 4, 6};  // plains, forest, swamp
+    record.push_back(0);
+    appendLittleEndian(record, biomes[static_cast<unsigned>(chunkX + chunkZ) % 3]);
+    for (int storage = 1; storage < 24; ++storage) {
+        if (storage > 3) {
+            record.push_back(0xff);
+            continue;
+        }
+        record.push_back(2 << 1);
+        for (std::uint32_t word = 0; word < 256; ++word) {
+            std::uint32_t packed = 0;
+            for (std::uint32_t i = 0; i < 16; ++i) packed |= ((word * 16 + i) / 256 / 6) << (2 * i);
+            appendLittleEndian(record, packed);
+        }
+        appendLittleEndian(record, 3);
+        for (std::uint32_t id : biomes) appendLittleEndian(record, id);
+    }
+}
+
 std::vector<TableEntry> chunkRecords(int chunkX, int chunkZ, std::uint64_t sequence) {
     std::vector<std::int16_t> heights(256);
     std::vector<std::vector<std::uint16_t>> sections(2, std::vector<std::uint16_t>(4096));
@@ -103,7 +130,9 @@ std::vector<TableEntry> chunkRecords(int chunkX, int chunkZ, std::uint64_t seque
                 }
         }
     std::vector<TableEntry> records;
-    records.push_back({recordKey(chunkX, chunkZ, 43), sequence, LevelDB::EntryKind::Value, text(heightRecord(heights, 512))});
+    std::vector<std::uint8_t> heightsAndBiomes = heightRecord(heights, 0);
+    appendBiomes(heightsAndBiomes, chunkX, chunkZ);
+    records.push_back({recordKey(chunkX, chunkZ, 43), sequence, LevelDB::EntryKind::Value, text(heightsAndBiomes)});
     records.push_back({recordKey(chunkX, chunkZ, 47, 0), sequence, LevelDB::EntryKind::Value,
                        text(subChunkV9(0, {uniformLayer(1, palette[1])}))});
     for (int section = 0; section < 2; ++section)

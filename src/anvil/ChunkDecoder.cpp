@@ -8,7 +8,7 @@
 namespace anvil {
 
 bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats, ChunkBuffers& buffers,
-                       ChunkLight light) {
+                       ChunkLight light, ChunkBiomeRead biomes) {
     VectorView bytes;
     ChunkDecompression status = ChunkDecompression::Done;
     stats.addTime(Statistics::Timer::Decompress, timeIt([&] { status = decompressChunk(record, buffers, bytes); }));
@@ -23,9 +23,17 @@ bool decodeChunkRecord(const ChunkData& record, Chunk& chunk, Statistics& stats,
     std::string error;
     bool decoded = false;
     const bool keepLight = light == ChunkLight::Keep;
-    stats.addTime(Statistics::Timer::Parse,
-                  timeIt([&] { decoded = decodeChunk(bytes, chunk, error, keepLight, &buffers.packedSections); }));
-    if (decoded) return true;
+    const bool keepBiomes = biomes == ChunkBiomeRead::Keep;
+    stats.addTime(Statistics::Timer::Parse, timeIt([&] {
+        decoded = decodeChunk(bytes, chunk, error, keepLight, &buffers.packedSections, keepBiomes);
+    }));
+    if (decoded) {
+        if (chunk.biomes().damaged) {
+            stats.addFailure(unreadableBiomesText);
+            stats.count(Statistics::Counter::Parse);
+        }
+        return true;
+    }
     stats.addFailure(error);
     stats.count(Statistics::Counter::Parse);
     return false;

@@ -126,7 +126,8 @@ ChunkResult Worker::processChunk(const ChunkData& record, ChunkBuffers& buffers,
     try {
         Chunk chunk;
         const ChunkLight light = settings->readsLight ? ChunkLight::Keep : ChunkLight::Skip;
-        if (!decodeChunkRecord(record, chunk, tally.stats, buffers, light)) return {};
+        const ChunkBiomeRead biomes = settings->biomeColors ? ChunkBiomeRead::Keep : ChunkBiomeRead::Skip;
+        if (!decodeChunkRecord(record, chunk, tally.stats, buffers, light, biomes)) return {};
         ChunkResult result;
         if (chunk.names().empty() != chunk.ids().empty()) {
             tally.stats.addTime(Statistics::Timer::Render,

@@ -28,6 +28,8 @@ void drawOptionsPanel(MainWindowState& state) {
     ImGui::Checkbox("Cave mode", &state.caveMode);
     ImGui::SameLine();
     ImGui::Checkbox("Relief", &state.relief);
+    ImGui::SameLine();
+    ImGui::Checkbox("Biome colours", &state.biomeColors);
     ImGui::Checkbox("Height gradient", &state.heightGradient);
     ImGui::SameLine();
     ImGui::Checkbox("Opaque", &state.opaque);

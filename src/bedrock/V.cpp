@@ -31,6 +31,7 @@ void V::visitRecord(VectorView userKey, VectorView value) {
     case Data3DTag:
     case Data2DTag:
         if (!world->decodeHeightRecord(key, value)) fail(key, "Height record too short");
+        else if (readBiomes && !world->decodeBiomeRecord(key, value)) fail(key, unreadableBiomesText);
         break;
     case SubChunkPrefixTag: {
         std::string error;

@@ -1,7 +1,7 @@
 #pragma once
 // Sorts the records of a Bedrock LevelDB store into a World by their keys (the key layout
 // is in ChunkKey.h): records of other dimensions and deletions are left out, height
-// records (tags 43 and 45) set the chunk's heights, sub-chunk records (tag 47) add
+// records (tags 43 and 45) set the chunk's heights (and its biomes, when asked), sub-chunk records (tag 47) add
 // sections, everything else (entities, ticks, versions, checksums) is not drawn and
 // skipped. One V serves one load of one file.
 
@@ -33,6 +33,8 @@ public:
 
     World* world;
     const BlockVariants* variants;
+    // Whether height records give their chunk's biomes too (see BiomeRecord.h).
+    bool readBiomes = false;
     std::unordered_map<glm::ivec2, NameDictionary, CoordinateHash> chunkPalettes;
     PaletteNames paletteNames;
     // Records that could not be decoded, in the order met.

@@ -147,6 +147,7 @@ Worker::Worker(std::atomic<bool>* running, const Options& options) : WorkerBase(
 
 bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read, const double* drawingTime) {
     V visitor(&world, variants.empty() ? nullptr : &variants);
+    visitor.readBiomes = settings->biomeColors;
     std::int64_t status = 0;
     const double readingTime = timeIt([&] { status = read(visitor); });
     const double drawn = drawingTime ? *drawingTime : 0.0;
@@ -477,6 +478,7 @@ void Worker::decodeCurrentRecords(World& world, const NotedRecords& noted, Level
                                   const RecordIndex& index) {
     stats.addTime(Statistics::Timer::Parse, timeIt([&] {
         V visitor(&world, variants.empty() ? nullptr : &variants);
+        visitor.readBiomes = settings->biomeColors;
         for (const NotedRecord& record : noted) {
             const VectorView key(reinterpret_cast<const std::uint8_t*>(record.userKey.data()), record.userKey.size());
             if (index.versions.isCurrent(key, record.sequence, source))

@@ -1,5 +1,6 @@
 #include "bedrock/World.h"
 
+#include "bedrock/BiomeRecord.h"
 #include "bedrock/ChunkKey.h"
 #include "bedrock/HeightRecord.h"
 
@@ -47,6 +48,12 @@ bool World::decodeHeightRecord(const ChunkKey& key, VectorView value) {
     return true;
 }
 
+bool World::decodeBiomeRecord(const ChunkKey& key, VectorView value) {
+    const auto known = heightSources.find(glm::ivec2(key.x, key.z));
+    if (known == heightSources.end() || known->second != sourceOf(key.tag)) return true;
+    return decodeBiomes(value, key.tag == Data3DTag, lowestBlock(dimension), getChunk(key.x, key.z).biomes());
+}
+
 World::Chunks::iterator World::renderAndDrop(Chunks::iterator at, const ChunkRenderer& render) {
     if (!renderedChunks.contains(at->first)) renderedChunks.add(at->first, render(at->second));
     heightSources.erase(at->first);
@@ -75,9 +82,14 @@ void World::merge(World& other) {
         const HeightSource theirs = other.heightSources.contains(position) ? other.heightSources[position] : HeightSource::None;
         HeightSource& ours = heightSources[position];
         const Chunk::HeightMap kept = mine->second.heightMap();
+        const ChunkBiomes keptBiomes = ours > theirs ? mine->second.biomes() : ChunkBiomes{};
         mine->second.merge(chunk);
-        if (ours > theirs) mine->second.setHeightMap(kept);
-        else ours = theirs;
+        if (ours > theirs) {
+            mine->second.setHeightMap(kept);
+            mine->second.biomes() = keptBiomes;
+        } else {
+            ours = theirs;
+        }
     }
     renderedChunks.absorb(other.renderedChunks);
     failures.insert(failures.end(), std::make_move_iterator(other.failures.begin()),

@@ -57,6 +57,9 @@ public:
     // Sets the chunk's heights from a height record of tag 43 or 45; false when the record
     // is too short.
     bool decodeHeightRecord(const ChunkKey& key, VectorView value);
+    // Sets the chunk's biomes from the same record, when its heights are the ones the chunk
+    // keeps (Data3D wins over Data2D); false when they could not be read (see BiomeRecord.h).
+    bool decodeBiomeRecord(const ChunkKey& key, VectorView value);
 
     // Renders the decoded chunk at `position`, if there is one, like renderChunks.
     void renderChunk(glm::ivec2 position, const ChunkRenderer& render);

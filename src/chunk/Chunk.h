@@ -9,6 +9,7 @@
 // used for that on purpose); readers check the index before looking it up.
 
 #include "chunk/BlockCell.h"
+#include "chunk/ChunkBiomes.h"
 #include "chunk/ChunkSection.h"
 #include "chunk/PaletteKind.h"
 #include "chunk/SectionMap.h"
@@ -57,6 +58,10 @@ public:
     void setHeightMap(std::span<const std::int32_t> values);  // up to 256, in index order
     std::int32_t getHeight(std::int32_t x, std::int32_t z) const;
 
+    // Biomes: left empty unless the decoder was asked for them (see ChunkBiomes.h).
+    const ChunkBiomes& biomes() const { return biomes_; }
+    ChunkBiomes& biomes() { return biomes_; }
+
     // Identity
     std::int32_t dataVersion() const { return dataVersion_; }
     void setDataVersion(std::int32_t version) { dataVersion_ = version; }
@@ -67,8 +72,8 @@ public:
     std::int32_t yPos() const { return yPos_; }  // lowest section as the newest format states it
     void setYPos(std::int32_t yPos) { yPos_ = yPos; }
 
-    // Folds a second decoded copy of the same chunk into this one; `other`'s sections and
-    // height map win where both have them. See ChunkMerge.cpp.
+    // Folds a second decoded copy of the same chunk into this one; `other`'s sections,
+    // height map and biomes win where both have them. See ChunkMerge.cpp.
     void merge(const Chunk& other);
 
 private:
@@ -81,6 +86,7 @@ private:
     std::vector<std::uint16_t> ids_;
     PaletteKind paletteKind_ = PaletteKind::Unset;
     HeightMap heightMap_{};
+    ChunkBiomes biomes_;
     std::int32_t dataVersion_ = 0;
     std::int32_t x_ = 0;
     std::int32_t z_ = 0;

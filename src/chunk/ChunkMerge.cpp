@@ -90,6 +90,7 @@ void mergeSections(SectionMap& mine, std::vector<Entry>& palette, const SectionM
 
 void Chunk::merge(const Chunk& other) {
     heightMap_ = other.heightMap_;
+    if (!other.biomes_.empty() || other.biomes_.damaged) biomes_ = other.biomes_;
     if (other.paletteKind_ != paletteKind_) {
         if (other.paletteKind_ == PaletteKind::Unset) return;
         sections_.clear();

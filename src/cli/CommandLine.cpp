@@ -45,6 +45,7 @@ constexpr std::array optionDefinitions = {
     OptionDefinition{0, "background", Takes::Text},
     OptionDefinition{0, "markers", Takes::Nothing},    OptionDefinition{0, "grid", Takes::Number, 1, maxGridSpacing},
     OptionDefinition{0, "relief", Takes::Nothing},
+    OptionDefinition{0, "biome-colors", Takes::Nothing},
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
@@ -137,6 +138,7 @@ std::string apply(const OptionDefinition& option, const std::string& value, Comm
     else if (key == "relief") line.options["relief"] = true;
     else if (key == "markers") line.options["markers"] = true;
     else if (key == "grid") line.options["grid"] = *number;
+    else if (key == "biome-colors") line.options["biomeColors"] = true;
     else if (key == "quiet") line.quiet = true;
     else if (key == "help") line.help = true;
     else if (key == "info") line.info = true;
@@ -255,6 +257,8 @@ Options:
       --height-gradient  darken blocks with depth
       --height-line N    draw a height line every N blocks (1 to 255)
       --relief           shade slopes as if lit from the north-west
+      --biome-colors     tint grass, leaves, vines and water by their biome, as the game
+                         does (tints from biomecolor.conf beside the colour file)
       --smallest         compress the PNG files as far as zlib can: dense maps take about
                          half the bytes and several times as long to write
       --area X1,Z1,X2,Z2 draw only the blocks from corner X1,Z1 to corner X2,Z2 (block

@@ -141,6 +141,16 @@ bool parseColor(const std::vector<std::string_view>& tokens, ColorComponents& co
 
 } // namespace
 
+std::vector<std::string_view> colorLineTokens(std::string_view text) { return tokenize(text); }
+
+std::string_view stripColorLine(std::string_view line) {
+    line = line.substr(0, line.find('#'));
+    std::size_t first = line.find_first_not_of(whitespace);
+    if (first == std::string_view::npos) return {};
+    std::size_t last = line.find_last_not_of(whitespace);
+    return line.substr(first, last - first + 1);
+}
+
 bool parseBlockColorLine(std::string_view text, BlockColorLine& line, ColorComponents& color,
                          std::string& error) {
     line = {};

@@ -31,6 +31,11 @@ struct ColorComponents {
     std::uint32_t a = 255;
 };
 
+// The line without its comment ('#' to the end) and surrounding whitespace.
+std::string_view stripColorLine(std::string_view line);
+// The line's tokens, split at runs of whitespace.
+std::vector<std::string_view> colorLineTokens(std::string_view text);
+
 // Parses one non-empty line. On success fills `line` and updates `color` (A starts at 255
 // for every line). On failure returns false and sets `error`; `line` and `color` are then
 // meaningless.

@@ -10,17 +10,6 @@
 
 namespace {
 
-constexpr std::string_view whitespace = " \t\r\n\v\f";
-
-// The line without its comment and surrounding whitespace.
-std::string_view stripLine(std::string_view line) {
-    line = line.substr(0, line.find('#'));
-    std::size_t first = line.find_first_not_of(whitespace);
-    if (first == std::string_view::npos) return {};
-    std::size_t last = line.find_last_not_of(whitespace);
-    return line.substr(first, last - first + 1);
-}
-
 std::uint8_t lowByte(std::uint32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 // The longest line of the shipped file is under 100 characters; a longer limit only lets a
@@ -63,7 +52,7 @@ bool BlockColorTable::load(const std::string& path) {
         std::string reason = read == LineRead::TooLong
                                  ? "longer than " + std::to_string(maxLineLength) + " characters"
                                  : std::string();
-        std::string_view line = stripLine(text);
+        std::string_view line = stripColorLine(text);
         if (reason.empty() && line.empty()) continue;
         if (!reason.empty() || !parseBlockColorLine(line, entry, color, reason)) {
             error = path + ", line " + std::to_string(lineNumber) + ": " + reason;

@@ -1,6 +1,7 @@
 #include "render/ChunkRender.h"
 
 #include "common/Path.h"
+#include "render/ChunkTints.h"
 #include "render/PictureBackground.h"
 #include "render/RegionRenderData.h"
 #include "render/Relief.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -31,11 +33,20 @@ std::vector<RGBA> paletteColorsOf(const RenderSettings& settings, const Chunk& c
 
 // The chunk's pixels shaded inside, keeping the heights of its sides for the pixels along
 // them (Relief.h).
+// With biome tints each column has a palette of its own.
 void drawWithRelief(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& paletteColors,
-                    OverCache& overCache, ChunkRenderData& result) {
+                    const ChunkTints* tints, OverCache& overCache, ChunkRenderData& result) {
     std::array<std::int16_t, 256> heights{};
     result.pixels.resize(256);
-    renderColumns(pipeline, chunk, paletteColors, &overCache, result.pixels.data(), heights.data());
+    if (!tints) {
+        renderColumns(pipeline, chunk, paletteColors, &overCache, result.pixels.data(), heights.data());
+    } else {
+        for (int z = 0; z < chunkPixels; ++z)
+            for (int x = 0; x < chunkPixels; ++x) {
+                const auto i = static_cast<std::size_t>(x + z * chunkPixels);
+                result.pixels[i] = renderColumn(pipeline, chunk, tints->columnColors(x, z), x, z, &overCache, &heights[i]);
+            }
+    }
     for (std::size_t i = 0; i < heights.size(); ++i)
         if (result.pixels[i].a == 0) heights[i] = noHeight;
     shadeTileInside(result.pixels.data(), heights.data(), chunkPixels);
@@ -74,15 +85,18 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     result->x = chunk.x();
     result->z = chunk.z();
 
+    std::optional<ChunkTints> tints;
+    if (settings.biomeColors && !chunk.biomes().empty() && type != TinyChunk)
+        tints.emplace(settings.biomes, chunk, paletteColors, settings.biomeSlice);
     OverCache overCache;
     auto pixel = [&](int x, int z) {
-        return renderColumn(pipeline, chunk, paletteColors, x, z, &overCache);
+        return renderColumn(pipeline, chunk, tints ? tints->columnColors(x, z) : paletteColors, x, z, &overCache);
     };
     switch (type) {
     case PerChunk:
         // With relief the picture waits for the chunks around it (RegionChunks writes it).
         if (settings.relief) {
-            drawWithRelief(pipeline, chunk, paletteColors, overCache, *result);
+            drawWithRelief(pipeline, chunk, paletteColors, tints ? &*tints : nullptr, overCache, *result);
             break;
         }
         result->imageFailed = !writeChunkImage(settings, chunk.x(), chunk.z(), [&](std::uint32_t row, RGBA* line) {
@@ -96,11 +110,16 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
     case Whole:
     case WholeDirect:
         if (settings.relief) {
-            drawWithRelief(pipeline, chunk, paletteColors, overCache, *result);
+            drawWithRelief(pipeline, chunk, paletteColors, tints ? &*tints : nullptr, overCache, *result);
             break;
         }
         result->pixels.resize(256);
-        renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
+        if (!tints) {
+            renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
+            break;
+        }
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) result->pixels[static_cast<std::size_t>(x + z * 16)] = pixel(x, z);
         break;
     case TinyChunk:
         result->pixels.assign(1, opaqueRed);

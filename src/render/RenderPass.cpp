@@ -43,11 +43,12 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
 }
 
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                  int x, int z, OverCache* overCache) {
+                  int x, int z, OverCache* overCache, std::int16_t* height) {
     RenderPassData data{passColors, chunk, lookingDown,
                         glm::vec3(static_cast<float>(x), static_cast<float>(chunk.maxY()), static_cast<float>(z)), RGBA{},
                         overCache};
     pipeline(data);
+    if (height) *height = reliefHeight(data.drawnY);
     return data.color;
 }
 

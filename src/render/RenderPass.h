@@ -42,9 +42,10 @@ using PassRegistry = std::map<std::string, RenderPass>;
 RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::string>& names);
 
 // Runs `pipeline` for the column (x, z) from the top of the chunk and returns the pixel.
-// The same `overCache` may serve every column of the chunk.
+// The same `overCache` may serve every column of the chunk. With `height`, the drawn
+// block's height too (reliefHeight, Relief.h).
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                  int x, int z, OverCache* overCache = nullptr);
+                  int x, int z, OverCache* overCache = nullptr, std::int16_t* height = nullptr);
 // The same for all 256 columns, into pixels[x + z * 16]; with `heights`, the drawn
 // block's height of each column too (reliefHeight, Relief.h).
 void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,

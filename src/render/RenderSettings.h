@@ -4,12 +4,14 @@
 // (by the worker's run, before any rendering), so readers need no lock.
 
 #include "common/Signal.h"
+#include "render/BiomeColorTable.h"
 #include "render/BlockArea.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
 #include "render/MapOverlay.h"
 #include "render/png/ImageWriter.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +24,11 @@ struct RenderSettings {
     BlockColorTable colors;
     // Threads that encode a whole image together (the job's "threads").
     int threads = 1;
+    // Biome colours ("biomeColors"): decoders read biomes, tinted blocks take their biome's
+    // tint from `biomes`, looked up at each column's top block, at most at `biomeSlice`.
+    bool biomeColors = false;
+    BiomeColorTable biomes;
+    int biomeSlice = INT_MAX;
     // Whether a pass reads the light of blocks ("night"); decoders may leave light out otherwise.
     bool readsLight = true;
     // PNG files as small as zlib can make them ("smallest"), for several times the writing time.

@@ -17,6 +17,24 @@ int poolThreadCount(const Options& options) {
     return std::clamp(optionInt(options, "threads", hardware), 1, maxThreads);
 }
 
+namespace {
+
+// Without its biome colour file a render draws every block in its colour file's colour.
+void loadBiomeColors(RenderSettings& settings, const std::string& colorFile) {
+    const std::string path = biomeColorFileFor(colorFile);
+    if (path.empty()) {
+        spdlog::warn("Biome colours off: no {} beside {} nor with the program", biomeColorFileName, colorFile);
+        return;
+    }
+    if (!settings.biomes.load(path)) {
+        spdlog::warn("Biome colours off: {}", settings.biomes.error);
+        return;
+    }
+    settings.biomeColors = true;
+}
+
+} // namespace
+
 void readPictureOptions(const Options& options, RenderSettings& settings) {
     std::string error;
     if (std::string area = optionString(options, "area", ""); !area.empty()) {
@@ -42,6 +60,7 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     settings->smallestFiles = optionBool(options, "smallest", false);
     settings->relief = optionBool(options, "relief", false);
     readPictureOptions(options, *settings);
+    if (optionBool(options, "biomeColors", false)) loadBiomeColors(*settings, resolveColorFile(colorFile));
     return settings;
 }
 
@@ -76,6 +95,7 @@ RenderSetup readRenderSetup(const Options& options) {
     setup.settings = makeRenderSettings(options);
     setup.settings->threads = setup.threads;
     PassValues values = readPassValues(options);
+    if (values.slice != noSlice) setup.settings->biomeSlice = values.slice;
     PassRegistry registry = makePassRegistry(values.heightline, values.slice);
     setup.passNames = passList(options, values);
     setup.settings->readsLight = std::ranges::find(setup.passNames, "night") != setup.passNames.end();

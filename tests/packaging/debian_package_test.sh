@@ -20,6 +20,7 @@ deb="${packages[0]}"
 
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$work/contents.txt"
 expected=(./usr/bin/cartolux-render ./usr/share/cartolux/blockcolor.conf
+          ./usr/share/cartolux/blockvariants.conf ./usr/share/cartolux/biomecolor.conf
           ./usr/share/man/man1/cartolux-render.1.gz ./usr/share/doc/cartolux/copyright
           ./usr/share/bash-completion/completions/cartolux-render)
 gui=false

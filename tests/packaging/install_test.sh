@@ -17,7 +17,8 @@ fi
 root="$work/stage/usr"
 render="$root/bin/cartolux-render"
 
-installed=(bin/cartolux-render share/cartolux/blockcolor.conf share/man/man1/cartolux-render.1.gz
+installed=(bin/cartolux-render share/cartolux/blockcolor.conf share/cartolux/blockvariants.conf
+           share/cartolux/biomecolor.conf share/man/man1/cartolux-render.1.gz
            share/bash-completion/completions/cartolux-render share/doc/cartolux/copyright)
 if grep -q '^CARTOLUX_GUI:BOOL=ON' "$build/CMakeCache.txt"; then
     installed+=(bin/cartolux share/applications/cartolux.desktop share/icons/hicolor/256x256/apps/cartolux.png)
@@ -31,6 +32,11 @@ done
 mkdir "$work/elsewhere" && cd "$work/elsewhere"
 "$render" -q -j 2 "$demo" map.png 2>err.txt || { cat err.txt; fail "the installed renderer failed"; }
 [ "$(head -c 8 map.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "map.png is not a PNG"
+
+# Biome colours come from the installed biome colour file.
+"$render" -j 2 --biome-colors "$demo" biomes.png >out.txt 2>&1 || { cat out.txt; fail "--biome-colors failed"; }
+grep -q "Biome colours off" out.txt && { cat out.txt; fail "the installed biome colour file was not found"; }
+cmp -s map.png biomes.png && fail "--biome-colors drew the same map as without it"
 
 # A colour file given by the user wins over the installed one.
 echo "minecraft:grass_block = ff0000" >user.conf

@@ -122,4 +122,6 @@ function main() {
     if (missing.length) console.log(`no colour for ${missing.length}:\n  ${missing.join('\n  ')}`);
 }
 
-main();
+if (require.main === module) main();
+
+module.exports = { ColorSource, colorText };

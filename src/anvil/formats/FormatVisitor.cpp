@@ -51,14 +51,24 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk, chunk::PackedCellsPool* pool)
     return std::make_shared<V18>(chunk, pool);
 }
 
-bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight, chunk::PackedCellsPool* pool) {
+namespace {
+
+void chooseArrays(V& visitor, bool keepLight, bool keepBiomes) {
+    if (!keepLight) visitor.skipLight();
+    if (keepBiomes) visitor.readBiomes();
+}
+
+}  // namespace
+
+bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight, chunk::PackedCellsPool* pool,
+                 bool keepBiomes) {
     V18 direct(chunk, pool);
-    if (!keepLight) direct.skipLight();
+    chooseArrays(direct, keepLight, keepBiomes);
     if (direct.readDirect(record)) return true;
     chunk = Chunk{};
     NBT::Parser parser;
     CurrentLayoutFirst first(chunk, pool);
-    if (!keepLight) first.skipLight();
+    chooseArrays(first, keepLight, keepBiomes);
     if (parser.parse(record, first, NBT::Endian::Big) < 1) {
         error = parser.error;
         return false;
@@ -72,11 +82,12 @@ bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepL
     chunk.setDataVersion(probed.dataVersion());
     chunk.setPaletteKind(probed.paletteKind());
     const std::shared_ptr<V> format = makeFormatVisitor(chunk, pool);
-    if (!keepLight) format->skipLight();
+    chooseArrays(*format, keepLight, keepBiomes);
     if (parser.parse(record, *format, NBT::Endian::Big) < 1) {
         error = parser.error;
         return false;
     }
+    format->finishBiomes();
     return true;
 }
 

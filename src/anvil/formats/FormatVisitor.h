@@ -29,10 +29,11 @@ std::shared_ptr<V> makeFormatVisitor(Chunk& chunk, chunk::PackedCellsPool* pool 
 // the first pass only probes from that tag on, and a record of an older layout is read
 // again, into a fresh chunk, by its own visitor. False, with the parser's failure in
 // `error`, when a pass fails; the chunk is then incomplete. With `keepLight` false the
-// light arrays are left out (see V::skipLight). A plain record of the current layout is
+// light arrays are left out (see V::skipLight); with `keepBiomes` the chunk's biomes are read
+// (see V::readBiomes). A plain record of the current layout is
 // read straight from its bytes instead (V18::readDirect). A thread decoding many records
 // passes its `pool`, which fills their packed sections in those of chunks it no longer holds.
 bool decodeChunk(VectorView record, Chunk& chunk, std::string& error, bool keepLight = true,
-                 chunk::PackedCellsPool* pool = nullptr);
+                 chunk::PackedCellsPool* pool = nullptr, bool keepBiomes = false);
 
 }  // namespace anvil

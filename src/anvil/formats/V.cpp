@@ -1,5 +1,6 @@
 #include "anvil/formats/V.h"
 
+#include "anvil/formats/BiomeData.h"
 #include "anvil/formats/ByteArray.h"
 
 #include <algorithm>
@@ -51,6 +52,11 @@ bool V::visit(const NBT::Tag& tag) {
         chunk.setPaletteKind(version < firstNamedVersion ? PaletteKind::NumericIds : PaletteKind::BlockNames);
     }
     return true;
+}
+
+void V::finishBiomes() {
+    if (biomeArray.type != 0) readBiomeArray(biomeArray, chunk.dataVersion(), chunk);
+    biomeArray = {};
 }
 
 bool V::skipArray(std::string_view name) {

@@ -26,6 +26,12 @@ public:
     // night pass read no light, and merging it into the cells is a good part of decoding.
     void skipLight() { lightWanted = false; }
     bool wantsLight() const { return lightWanted; }
+    // Reads the chunk's biomes into Chunk::biomes (see BiomeData.h); left out otherwise.
+    void readBiomes() { biomesWanted = true; }
+    bool wantsBiomes() const { return biomesWanted; }
+    // Turns the chunk-level biome array of formats before 1.18, when one was met, into the
+    // chunk's biomes; called once the record is read.
+    void finishBiomes();
     bool visit(const NBT::Tag& tag) override;
     // List elements: compounds (sections, palette entries) are descended into.
     bool visit(const NBT::Value& element) override { return trackDepth(element, false); }
@@ -39,11 +45,15 @@ protected:
     // setUniform(), and addSection adds the light and hands the section to the chunk.
     // Light belongs to its own section: a section without a light array has light 0.
     void setSectionY(std::int8_t y) { section.y = y; }
+    std::int8_t sectionY() const { return section.y; }
     void keepBlockLight(const NBT::Value& array) {
         if (lightWanted) blockLight = array;
     }
     void keepSkyLight(const NBT::Value& array) {
         if (lightWanted) skyLight = array;
+    }
+    void keepBiomeArray(const NBT::Value& array) {
+        if (biomesWanted) biomeArray = array;
     }
     std::span<BlockCell, ChunkSection::cellCount> newCells();
     void setPacked(std::shared_ptr<const chunk::PackedCells> packed);
@@ -80,6 +90,8 @@ private:
     NBT::Value blockLight;
     NBT::Value skyLight;
     bool lightWanted = true;
+    bool biomesWanted = false;
+    NBT::Value biomeArray;
 };
 
 }  // namespace anvil

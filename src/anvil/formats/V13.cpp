@@ -36,6 +36,7 @@ bool V13::visitTag(const NBT::Tag& tag) {
 bool V13::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("Sections")) sectionsRemaining = tag.listSize();
     else if (tag.isNamed("Heightmaps")) inHeightmaps = tag.is(NBT::TagType::Compound);
+    else if (tag.isNamed("Biomes")) keepBiomeArray(tag);
     else return visitCommonChunkTag(tag);
     return false;
 }

@@ -23,6 +23,15 @@ bool V18::visit(const NBT::Tag& tag) {
     return skip;
 }
 
+bool V18::visit(const NBT::Value& element) {
+    if (biomeNamesRemaining > 0) {
+        --biomeNamesRemaining;
+        sectionBiomes.palette.push_back(biomeNameIndex(element.get<std::string>(), chunk.biomes()));
+        return true;
+    }
+    return V::visit(element);
+}
+
 bool V18::skipArray(std::string_view name) {
     return (inHeightmaps && name != "WORLD_SURFACE") || V::skipArray(name);
 }
@@ -43,6 +52,7 @@ bool V18::visitTag(const NBT::Tag& tag) {
         else if (tag.isNamed("Name")) sectionPalette.add(tag.get<std::string>());
         return true;
     }
+    if (inBiomes) return visitBiomes(tag);
     if (inBlockStates) {
         if (tag.is(NBT::TagType::End)) {
             inBlockStates = false;
@@ -84,10 +94,29 @@ bool V18::visitSection(const NBT::Tag& tag) {
         paletteRemaining = tag.listSize();
         return false;
     }
+    if (tag.isNamed("biomes") && wantsBiomes() && tag.is(NBT::TagType::Compound)) {
+        inBiomes = true;
+        sectionBiomes.present = true;
+        return false;
+    }
     if (tag.isNamed("Y")) setSectionY(tag.get<std::int8_t>());
     else if (tag.isNamed("BlockStates")) states = takeStates(tag);
     else if (tag.isNamed("BlockLight")) keepBlockLight(tag);
     else if (tag.isNamed("SkyLight")) keepSkyLight(tag);
+    return true;
+}
+
+bool V18::visitBiomes(const NBT::Tag& tag) {
+    if (tag.is(NBT::TagType::End)) {
+        inBiomes = false;
+    } else if (tag.isNamed("palette") && tag.is(NBT::TagType::List)) {
+        biomeNamesRemaining = tag.listSize();
+        return false;
+    } else if (tag.isNamed("data")) {
+        PackedStates words = takeStates(tag);
+        sectionBiomes.words = std::move(words.words);
+        sectionBiomes.reversed = words.reversed;
+    }
     return true;
 }
 
@@ -103,6 +132,8 @@ void V18::lowestSection(std::int32_t yPos) {
 
 // A section without palette holds only light and is not added.
 void V18::finishSection() {
+    addSectionBiomes(sectionY(), sectionBiomes, chunk);
+    sectionBiomes.clear();
     if (sectionPalette.size() == 1) {
         setUniform(sectionPalette.singleCell());
         addSection();

@@ -5,7 +5,7 @@
 //   "Y"             byte, the section index (negative below height 0)
 //   "block_states"  compound: "palette" (compounds with "Name") and "data", the packed
 //                   indices, never spanning two longs; a palette of one entry has no "data"
-//   "biomes"        compound of the same shape for biomes, not read
+//   "biomes"        compound of the same shape for biomes, read when wanted (BiomeData.h)
 //   "BlockLight", "SkyLight"  nibble arrays
 // "Heightmaps"/"WORLD_SURFACE" counts heights from the dimension's lowest block, 16 x
 // "yPos" (-64 in the Overworld, 0 in the Nether and the End); without "yPos", -64.
@@ -13,6 +13,7 @@
 // "Palette"/"BlockStates" names of 1.16, are read as well.
 
 #include "chunk/SectionPalette.h"
+#include "anvil/formats/BiomeData.h"
 #include "anvil/formats/V.h"
 #include "common/VectorView.h"
 
@@ -27,8 +28,9 @@ public:
 
     // Packed sections come from `pool` when one is given (see PackedCellsPool.h).
     explicit V18(Chunk& chunk, chunk::PackedCellsPool* pool = nullptr);
-    using V::visit;
     bool visit(const NBT::Tag& tag) override;
+    // Also the names of a biome palette.
+    bool visit(const NBT::Value& element) override;
     // Also the height maps other than "WORLD_SURFACE".
     bool skipArray(std::string_view name) override;
 
@@ -45,6 +47,7 @@ private:
     bool visitTag(const NBT::Tag& tag);
     bool visitChunkLevel(const NBT::Tag& tag);
     bool visitSection(const NBT::Tag& tag);
+    bool visitBiomes(const NBT::Tag& tag);
     // What the tags read amount to, whichever way they were read.
     void surfaceHeights(std::span<const std::int64_t> words);
     void lowestSection(std::int32_t yPos);
@@ -53,7 +56,10 @@ private:
 
     chunk::SectionPalette sectionPalette;
     PackedStates states;
+    SectionBiomes sectionBiomes;
     std::int32_t sectionsRemaining = 0;
+    std::int32_t biomeNamesRemaining = 0;
+    bool inBiomes = false;
     std::int32_t paletteRemaining = 0;
     bool inHeightmaps = false;
     bool inBlockStates = false;

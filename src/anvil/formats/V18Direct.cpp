@@ -2,7 +2,8 @@
 // V18's own steps (finishSection, finishChunk and the rest) doing what the tags amount to.
 // It reads only the tags V18 reads: the root's "DataVersion", "xPos", "zPos", "yPos",
 // "Heightmaps"/"WORLD_SURFACE" and "sections", in each section "Y", "block_states" with
-// "palette" (each entry's "Name") and "data", and the light arrays when light is wanted.
+// "palette" (each entry's "Name") and "data", the light arrays when light is wanted and
+// "biomes" with its "palette" and "data" when biomes are wanted.
 // Everything else is stepped over without being looked at, and palette names are looked
 // up where they lie.
 //
@@ -159,6 +160,10 @@ private:
             return true;
         }
         if (name == "block_states") return type == compoundType && members([this](auto... tag) { return stateTag(tag...); });
+        if (name == "biomes" && into.wantsBiomes()) {
+            into.sectionBiomes.present = true;
+            return type == compoundType && members([this](auto... tag) { return biomeTag(tag...); });
+        }
         if (name == "Palette" || name == "BlockStates") return false;
         if ((name == "BlockLight" || name == "SkyLight") && into.wantsLight())
             return type == byteArrayType && lightArray(name == "BlockLight");
@@ -182,6 +187,23 @@ private:
         if (name != "data") return in.skipPayload(type);
         into.states.reversed = std::endian::native == std::endian::little;
         if (type != longArrayType || !in.storedArray(into.states.words)) return false;
+        return true;
+    }
+
+    bool biomeTag(std::uint8_t type, std::string_view name) {
+        SectionBiomes& biomes = into.sectionBiomes;
+        if (name == "data") {
+            biomes.reversed = std::endian::native == std::endian::little;
+            return type == longArrayType && in.storedArray(biomes.words);
+        }
+        if (name != "palette") return in.skipPayload(type);
+        std::int32_t count = 0;
+        if (type != listType || !in.listOf(stringType, count)) return false;
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::string_view biome;
+            if (!in.text(biome)) return false;
+            biomes.palette.push_back(biomeNameIndex(biome, into.chunk.biomes()));
+        }
         return true;
     }
 

@@ -30,6 +30,7 @@ bool V3::visit(const NBT::Tag& tag) {
 bool V3::visitChunkLevel(const NBT::Tag& tag) {
     if (tag.isNamed("Sections")) sectionsRemaining = tag.listSize();
     else if (tag.isNamed("HeightMap")) chunk.setHeightMap(tag.get<std::vector<std::int32_t>>());
+    else if (tag.isNamed("Biomes")) keepBiomeArray(tag);
     else return visitCommonChunkTag(tag);
     return false;
 }

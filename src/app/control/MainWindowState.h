@@ -36,6 +36,7 @@ struct MainWindowState {
     bool sliceOn = false;
     int slice = 0;
     bool night = false;
+    bool biomeColors = false;
     bool caveMode = false;
     bool heightGradient = false;
     bool opaque = false;

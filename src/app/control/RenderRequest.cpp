@@ -23,6 +23,7 @@ Options buildRenderOptions(const MainWindowState& state) {
     if (!state.colorsPath.empty()) options["colors"] = state.colorsPath;
     if (state.sliceOn) options["slice"] = state.slice;
     if (state.night) options["night"] = true;
+    if (state.biomeColors) options["biomeColors"] = true;
     if (state.opaque) options["opaque"] = true;
     if (state.caveMode) options["cave"] = true;
     if (state.heightGradient) options["heightgradient"] = true;

@@ -7,8 +7,8 @@
 #include "render/Options.h"
 
 // "threads", "imageType", "mode" always; "colors" when a colour file is given; "slice",
-// "night", "opaque", "cave", "heightgradient", "relief", "area" and "background" only when
-// switched on; "scale" for an image drawn smaller.
+// "night", "opaque", "cave", "heightgradient", "relief", "biomeColors", "area" and
+// "background" only when switched on; "scale" for an image drawn smaller.
 Options buildRenderOptions(const MainWindowState& state);
 
 // Why the switched-on picture options cannot be used (a malformed area or colour), for the

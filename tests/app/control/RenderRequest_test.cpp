@@ -30,14 +30,16 @@ TEST(RenderOptions, SwitchedOnChoicesAddTheirKeysWithTheirTypes) {
     state.colorsPath.clear();
     state.sliceOn = true;
     state.slice = -12;
-    state.night = state.opaque = state.caveMode = state.heightGradient = state.relief = true;
+    state.night = state.opaque = state.caveMode = state.heightGradient = state.relief = state.biomeColors = true;
     Options options = buildRenderOptions(state);
     EXPECT_EQ(keysOf(options), (std::set<std::string>{"threads", "imageType", "mode", "slice", "night", "opaque",
-                                                      "cave", "heightgradient", "relief"}));
+                                                      "cave", "heightgradient", "relief",
+                                                      "biomeColors"}));
     EXPECT_EQ(options.at("imageType").as<std::string>(), "map");
     EXPECT_EQ(options.at("mode").as<std::string>(), "color");
     EXPECT_EQ(options.at("slice").as<int>(), -12);
-    for (const char* key : {"night", "opaque", "cave", "heightgradient", "relief"}) EXPECT_TRUE(options.at(key).as<bool>()) << key;
+    for (const char* key : {"night", "opaque", "cave", "heightgradient", "relief",
+                                                      "biomeColors"}) EXPECT_TRUE(options.at(key).as<bool>()) << key;
 }
 
 TEST(RenderOptions, ASliceValueIsLeftOutWhileSlicingIsOff) {

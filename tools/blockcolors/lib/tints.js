@@ -60,6 +60,17 @@ function load(newestAssets) {
     };
 }
 
+// The biome colour the game tints `name` with ('grass', 'foliage', 'dry_foliage', 'water'),
+// or null for blocks not tinted or tinted with a constant.
+function tintClassOf(tints, name) {
+    if (tints.constant.has(name) || name === 'redstone_wire') return null;
+    if (grassTinted.has(name)) return 'grass';
+    if (foliageTinted.has(name)) return 'foliage';
+    if (dryFoliageTinted.has(name)) return 'dry_foliage';
+    if (waterTinted.has(name)) return 'water';
+    return null;
+}
+
 // The tint multiplied into the faces of `name` that carry a tint index, or null.
 function tintOf(tints, name, state) {
     if (tints.constant.has(name)) return tints.constant.get(name);
@@ -71,4 +82,4 @@ function tintOf(tints, name, state) {
     return null;
 }
 
-module.exports = { load, tintOf };
+module.exports = { load, tintOf, tintClassOf };

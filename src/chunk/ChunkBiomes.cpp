@@ -1,0 +1,44 @@
+#include "chunk/ChunkBiomes.h"
+
+#include <algorithm>
+
+std::uint16_t ChunkBiomes::at(int x, std::int32_t y, int z) const {
+    if (layers.empty()) return unknown;
+    auto above = std::upper_bound(layers.begin(), layers.end(), y,
+                                  [](std::int32_t height, const BiomeLayer& layer) { return height < layer.bottom; });
+    const BiomeLayer& layer = above == layers.begin() ? layers.front() : *(above - 1);
+    if (layer.cells.size() == 1) return layer.cells.front();
+    const std::int64_t row = std::clamp<std::int64_t>((std::int64_t{y} - layer.bottom) / layer.cellHeight, 0, layer.rows - 1);
+    if (layer.packedBits > 0) return layer.packedAt(x, row, z);
+    const int across = 16 / layer.cellSize;
+    const std::size_t index = static_cast<std::size_t>(row) * layer.rowCells() +
+                              static_cast<std::size_t>((z / layer.cellSize) * across + x / layer.cellSize);
+    return index < layer.cells.size() ? layer.cells[index] : unknown;
+}
+
+std::uint16_t BiomeLayer::packedAt(int x, std::int64_t row, int z) const {
+    const std::size_t index = static_cast<std::size_t>(x * 256 + z * 16 + row);
+    const std::size_t perWord = 32 / packedBits;
+    if (!words || index / perWord >= words->size()) return ChunkBiomes::unknown;
+    const std::uint32_t value = ((*words)[index / perWord] >> (packedBits * (index % perWord))) & ((1u << packedBits) - 1);
+    return value < cells.size() ? cells[value] : ChunkBiomes::unknown;
+}
+
+void ChunkBiomes::addLayer(BiomeLayer layer) {
+    auto place = std::lower_bound(layers.begin(), layers.end(), layer.bottom,
+                                  [](const BiomeLayer& known, std::int32_t bottom) { return known.bottom < bottom; });
+    const bool replaces = place != layers.end() && place->bottom == layer.bottom;
+    // A uniform layer of the biome of a uniform layer right below it reads the same as the
+    // gap it leaves: most sections of a chunk are one biome.
+    const bool sameAsBelow = !replaces && place != layers.begin() && layer.cells.size() == 1 &&
+                             (place - 1)->cells.size() == 1 && (place - 1)->cells.front() == layer.cells.front();
+    if (sameAsBelow) return;
+    if (replaces) *place = std::move(layer);
+    else layers.insert(place, std::move(layer));
+}
+
+void ChunkBiomes::markDamaged() {
+    layers.clear();
+    names.clear();
+    damaged = true;
+}
