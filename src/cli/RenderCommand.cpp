@@ -7,6 +7,7 @@
 #include "render/ImageType.h"
 #include "render/OutputCheck.h"
 #include "render/RenderSetup.h"
+#include "world/MapCaption.h"
 #include "world/RenderTarget.h"
 
 #include <fmt/format.h>
@@ -72,9 +73,11 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         return exitFailure;
     }
 
+    Options options = commandLine.options;
+    if (type == Web) Minecraft::addMapCaption(options, commandLine.world, commandLine.dimension, target.kind);
     std::shared_ptr<WorkerBase> worker;
-    if (bedrock) worker = std::make_shared<bedrock::Worker>(&running, commandLine.options);
-    else worker = std::make_shared<anvil::Worker>(&running, commandLine.options);
+    if (bedrock) worker = std::make_shared<bedrock::Worker>(&running, options);
+    else worker = std::make_shared<anvil::Worker>(&running, options);
     if (std::string problem = checkColors(commandLine.options, worker->settings->colors); !problem.empty()) {
         printError(problem);
         return exitFailure;
@@ -99,7 +102,7 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         printError(fmt::format("{} picture(s) could not be written to {}; see log.txt", failed, commandLine.output));
         return exitFailure;
     }
-    if (worker->chunksDrawn == 0 || !outputWritten(commandLine.output, type)) {
+    if (!worker->leftMap() || !outputWritten(commandLine.output, type)) {
         printError(fmt::format("nothing was drawn: {} holds no chunk that could be rendered; {} was not written",
                                target.path, commandLine.output));
         return exitFailure;

@@ -69,6 +69,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
         [[fallthrough]];
     case Whole:
     case WholeDirect:
+    case Web:
         result->pixels.resize(256);
         renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
         break;

@@ -1,6 +1,6 @@
 #pragma once
 // The chunk results of one region, composed into the region result of the job's layout:
-// PerRegion writes the region's own PNG, Whole a 512x512 buffer, WholeDirect keeps the
+// PerRegion writes the region's own PNG, Whole and Web a 512x512 buffer, WholeDirect keeps the
 // chunks' pixel blocks by slot, TinyChunk one pixel per chunk, TinyRegion one red pixel.
 
 #include "render/ChunkRenderData.h"

@@ -22,6 +22,11 @@ struct RenderSettings {
     bool readsLight = true;
     // PNG files as small as zlib can make them ("smallest"), for several times the writing time.
     bool smallestFiles = false;
+    // Web: everything besides the world's files that decides the pixels (web/SettingsKey.h),
+    // and the world and dimension named on the page.
+    std::string webSettingsKey;
+    std::string worldName;
+    std::string dimensionName;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
 };

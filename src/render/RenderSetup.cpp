@@ -2,6 +2,7 @@
 
 #include "render/ColorFileSearch.h"
 #include "render/RenderPasses.h"
+#include "render/web/SettingsKey.h"
 
 #include <spdlog/spdlog.h>
 
@@ -19,10 +20,16 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     auto settings = std::make_shared<RenderSettings>();
     std::string colorFile = options.contains("colors") ? optionString(options, "colors", "")
                                                         : std::string(defaultColorFile);
-    settings->colors.load(resolveColorFile(colorFile));
+    const std::string resolvedColorFile = resolveColorFile(colorFile);
+    settings->colors.load(resolvedColorFile);
     if (settings->colors.colors().empty()) spdlog::warn("No colors found");
     settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
     settings->smallestFiles = optionBool(options, "smallest", false);
+    if (settings->imageType == Web) {
+        settings->webSettingsKey = webSettingsKey(options, resolvedColorFile);
+        settings->worldName = optionString(options, "worldName", "");
+        settings->dimensionName = optionString(options, "dimensionName", "");
+    }
     return settings;
 }
 

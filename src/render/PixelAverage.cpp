@@ -1,0 +1,21 @@
+#include "render/PixelAverage.h"
+
+#include <cstdint>
+
+namespace {
+
+std::uint8_t weightedChannel(std::uint32_t weightedSum, std::uint32_t sumA) {
+    return static_cast<std::uint8_t>(sumA == 0 ? 0 : (weightedSum + sumA / 2) / sumA);
+}
+
+} // namespace
+
+RGBA averageOfFour(RGBA a, RGBA b, RGBA c, RGBA d) {
+    const std::uint32_t sumA = std::uint32_t{a.a} + b.a + c.a + d.a;
+    auto weighted = [&](std::uint8_t RGBA::*channel) {
+        std::uint32_t sum = std::uint32_t{a.*channel} * a.a + std::uint32_t{b.*channel} * b.a +
+                            std::uint32_t{c.*channel} * c.a + std::uint32_t{d.*channel} * d.a;
+        return weightedChannel(sum, sumA);
+    };
+    return {weighted(&RGBA::r), weighted(&RGBA::g), weighted(&RGBA::b), static_cast<std::uint8_t>((sumA + 2) / 4)};
+}

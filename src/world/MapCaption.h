@@ -1,0 +1,15 @@
+#pragma once
+// The caption of a web map's page: the world's name from level.dat (else the name of its
+// folder) and the dimension's name, handed to the render as the options "worldName" and
+// "dimensionName".
+
+#include "render/Options.h"
+#include "world/WorldKind.h"
+
+#include <string>
+
+namespace Minecraft {
+
+void addMapCaption(Options& options, const std::string& world, int dimension, WorldKind kind);
+
+} // namespace Minecraft
