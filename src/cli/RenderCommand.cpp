@@ -66,10 +66,11 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
                                target.path));
         return exitFailure;
     }
-    for (const std::string& problem : {refuseOutputInsideWorld(commandLine.world, commandLine.output),
-                                       prepareOutput(commandLine.output, type)}) {
-        if (problem.empty()) continue;
-        printError(problem);
+    // One after the other: preparing a folder output creates it, which must not happen inside the world.
+    std::string refused = refuseOutputInsideWorld(commandLine.world, commandLine.output);
+    if (refused.empty()) refused = prepareOutput(commandLine.output, type);
+    if (!refused.empty()) {
+        printError(refused);
         return exitFailure;
     }
 

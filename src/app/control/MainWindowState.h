@@ -14,8 +14,8 @@
 
 inline constexpr const char* modeLabels[] = {"Default", "Gray map", "Color map"};
 inline constexpr const char* modeValues[] = {"default", "gray", "color"};
-inline constexpr const char* outputTypeLabels[] = {"Image", "Map"};
-inline constexpr const char* outputTypeValues[] = {"image", "map"};
+inline constexpr const char* outputTypeLabels[] = {"Image", "Map", "Web map"};
+inline constexpr const char* outputTypeValues[] = {"image", "map", "web"};
 
 struct MainWindowState {
     // The defaults, with the worker count of this machine and the given world list.

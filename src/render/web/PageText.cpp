@@ -67,7 +67,7 @@ const char* webPageText() {
     var view = numbers(fragment.get("view"), 3);
     if (view) map.setView(latLngOfBlock(view[0], view[1]), view[2], { animate: false });
     var pointer = numbers(fragment.get("pointer"), 2);
-    if (pointer) showBlock(map.containerPointToLatLng(L.point(pointer[0], pointer[1])));
+    if (pointer) showBlock(map.containerPointToLatLng(map.getSize().divideBy(2).add(L.point(pointer[0], pointer[1]))));
   }
   applyFragment();
   window.addEventListener("hashchange", applyFragment);

@@ -13,7 +13,8 @@
 //
 // For tests, the page takes two instructions from the URL's fragment:
 //   #view=X,Z,L    show block (X, Z) at the centre at level L;
-//   #pointer=PX,PY show the block under the point (PX, PY) of the map, as a pointer there would.
+//   #pointer=DX,DY show the block under the point DX pixels east and DY pixels south of the
+//                  map's centre, as a pointer there would.
 
 #include <glm/vec2.hpp>
 
