@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick xclip
   help2man dpkg-dev file desktop-file-utils
+  libjs-leaflet chromium
 )
 # --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh); CI does no fuzzing.
 if [ "${1:-}" = "--fuzz" ]; then
