@@ -24,6 +24,17 @@ before="$(tile_stamps map)"
 "$bin" -q -t web -j 2 "$demo" map >out.txt 2>err.txt || fail "second render exited $?: $(cat err.txt)"
 [ "$before" = "$(tile_stamps map)" ] || fail "a second run on the unchanged world rewrote tiles"
 
+# A Bedrock world: unchanged, nothing is redrawn; any change to its LevelDB files redraws all.
+cp -r "$2/bedrock/1.21.3-skywars" bedrock
+"$bin" -q -t web -j 2 bedrock bedrock-map >out.txt 2>err.txt || fail "Bedrock render exited $?: $(cat err.txt)"
+before="$(tile_stamps bedrock-map)"
+"$bin" -q -t web -j 2 bedrock bedrock-map >out.txt 2>err.txt || fail "second Bedrock render exited $?: $(cat err.txt)"
+[ "$before" = "$(tile_stamps bedrock-map)" ] || fail "a second run on the unchanged Bedrock world rewrote tiles"
+touch bedrock/db/CURRENT
+"$bin" -q -t web -j 2 bedrock bedrock-map >out.txt 2>err.txt || fail "third Bedrock render exited $?: $(cat err.txt)"
+kept=$(comm -12 <(echo "$before") <(tile_stamps bedrock-map) | wc -l)
+[ "$kept" -eq 0 ] || fail "$kept tile(s) kept after the Bedrock store changed"
+
 mkdir photos && echo holiday >photos/beach.jpg
 if "$bin" -q -t web "$demo" photos >out.txt 2>err.txt; then fail "a folder of the user's files was written into"; fi
 grep -q 'holds "beach.jpg", which is not part of a web map' err.txt || fail "no clear refusal: $(cat err.txt)"
