@@ -7,6 +7,7 @@
 #include "render/web/WebPage.h"
 
 #include <fmt/chrono.h>
+#include <glm/vec2.hpp>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -15,6 +16,7 @@
 #include <climits>
 #include <filesystem>
 #include <future>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -41,14 +43,20 @@ std::vector<TileSet> tilesByLevel(const std::set<Region>& drawn, int lowest) {
     return levels;
 }
 
-int lowestLevelOf(const std::set<Region>& drawn) {
-    if (drawn.empty()) return 0;
+// The north-west and south-east regions of a non-empty set.
+std::pair<glm::ivec2, glm::ivec2> boundsOf(const std::set<Region>& drawn) {
     glm::ivec2 lowest{INT_MAX, INT_MAX};
     glm::ivec2 highest{INT_MIN, INT_MIN};
     for (const auto& [x, z] : drawn) {
         lowest = {std::min(lowest.x, x), std::min(lowest.y, z)};
         highest = {std::max(highest.x, x), std::max(highest.y, z)};
     }
+    return {lowest, highest};
+}
+
+int lowestLevelOf(const std::set<Region>& drawn) {
+    if (drawn.empty()) return 0;
+    const auto [lowest, highest] = boundsOf(drawn);
     return levelHoldingAll(lowest, highest);
 }
 
@@ -58,13 +66,7 @@ std::string renderTimeNow() {
 
 WebMapDescription describe(const RenderSettings& settings, const std::set<Region>& drawn, int lowest) {
     WebMapDescription description{settings.worldName, settings.dimensionName, renderTimeNow(), lowest, drawn.empty()};
-    if (drawn.empty()) return description;
-    description.lowestRegion = {INT_MAX, INT_MAX};
-    description.highestRegion = {INT_MIN, INT_MIN};
-    for (const auto& [x, z] : drawn) {
-        description.lowestRegion = {std::min(description.lowestRegion.x, x), std::min(description.lowestRegion.y, z)};
-        description.highestRegion = {std::max(description.highestRegion.x, x), std::max(description.highestRegion.y, z)};
-    }
+    if (!drawn.empty()) std::tie(description.lowestRegion, description.highestRegion) = boundsOf(drawn);
     return description;
 }
 

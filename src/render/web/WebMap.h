@@ -22,8 +22,6 @@
 #include "render/web/TileAddress.h"
 #include "render/web/WebState.h"
 
-#include <glm/vec2.hpp>
-
 #include <atomic>
 #include <map>
 #include <memory>
@@ -45,7 +43,6 @@ public:
     bool wanted(std::int32_t x, std::int32_t z) const;
     // Whether anything at all is to be drawn in this run.
     bool anyWanted() const { return redrawAll || !changedRegions.empty(); }
-    bool redrawsAll() const { return redrawAll; }
 
     // Writes the level-0 tile of a region drawn this run (`result` in the layout of
     // "image": 512 x 512 pixels, or null when nothing was drawn). Thread-safe.
