@@ -115,7 +115,8 @@ JobOutcome finishedOutcome(const WorkerBase& worker, RenderQueue& queue, const I
         return failed(fmt::format("nothing was drawn: {} holds no chunks to render", job.input));
     JobOutcome outcome;
     outcome.kind = JobOutcome::Kind::Rendered;
-    outcome.output = job.output;
+    // "Open" shows a web map in the browser.
+    outcome.output = type == Web ? joinPath(job.output, "index.html") : job.output;
     outcome.chunks = run.composed;
     outcome.seconds = run.seconds;
     return outcome;
