@@ -1,7 +1,8 @@
 #pragma once
 // Reads back a picture this program wrote, such as a tile of a web map, as 8-bit RGBA.
 // Files of another size, damaged files and files that are not PNG give false; nothing is
-// allocated before the size in the file's header has been checked.
+// allocated before the size in the file's header has been checked. Files in the layout the
+// PNG writer uses take a fast path; any other PNG is read by libpng.
 
 #include "render/RGBA.h"
 

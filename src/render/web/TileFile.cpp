@@ -17,6 +17,21 @@ bool anyDrawn(const std::vector<RGBA>& pixels) {
     return std::any_of(pixels.begin(), pixels.end(), [](RGBA pixel) { return pixel.a != 0; });
 }
 
+// Hands the writer only the stretches of a row that are not transparent black: the encoder
+// codes the rest as transparent without looking at it, and most tiles of a sparse world
+// are mostly empty.
+void copyFilledStretches(const RGBA* source, ImageRow& destination) {
+    const RGBA* end = source + webTileSize;
+    const RGBA* at = source;
+    while (at != end) {
+        const RGBA* first = std::find_if(at, end, [](RGBA pixel) { return pixel != RGBA{}; });
+        at = std::find(first, end, RGBA{});
+        if (first != at)
+            std::copy(first, at, destination.pixels(static_cast<std::uint32_t>(first - source),
+                                                    static_cast<std::uint32_t>(at - first)));
+    }
+}
+
 } // namespace
 
 bool removeTile(const std::string& path) {
@@ -33,7 +48,7 @@ TileOutcome storeTile(const RenderSettings& settings, const std::string& path, c
     const std::string partPath = path + partialFileSuffix;
     ImageWriter writer = imageWriterFor(settings, webTileSize, webTileSize);
     bool written = writer.write(partPath, [&pixels](std::uint32_t row, ImageRow& destination) {
-        std::copy_n(pixels.data() + static_cast<std::size_t>(row) * webTileSize, webTileSize, destination.all());
+        copyFilledStretches(pixels.data() + static_cast<std::size_t>(row) * webTileSize, destination);
     });
     if (written) fs::rename(partPath, path, error);
     if (written && !error) return TileOutcome::Drawn;
