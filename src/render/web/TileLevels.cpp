@@ -16,8 +16,11 @@ void halveIntoQuadrant(const std::vector<RGBA>& child, int quadrant, std::vector
         const RGBA* upper = child.data() + 2 * y * webTileSize;
         const RGBA* lower = upper + webTileSize;
         RGBA* destination = parent.data() + (top + y) * webTileSize + left;
-        for (std::size_t x = 0; x < halfTile; ++x)
+        for (std::size_t x = 0; x < halfTile; ++x) {
+            // Four transparent pixels average to the transparent black the parent starts as.
+            if ((upper[2 * x].a | upper[2 * x + 1].a | lower[2 * x].a | lower[2 * x + 1].a) == 0) continue;
             destination[x] = averageOfFour(upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]);
+        }
     }
 }
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Halves the 512 x 512 `child` into quadrant `quadrant` (0 north-west, 1 north-east,
-// 2 south-west, 3 south-east, as childTiles orders them) of the 512 x 512 `parent`.
+// 2 south-west, 3 south-east, as childTiles orders them) of the 512 x 512 `parent`, whose
+// quadrant must be transparent black before.
 void halveIntoQuadrant(const std::vector<RGBA>& child, int quadrant, std::vector<RGBA>& parent);
 
 // The pixels of `tile` (level below 0) from the tiles of the level above it in `folder`;
