@@ -58,7 +58,8 @@ tab_output
 click 26 145
 click 162 168
 click 190 227
-click 40 269
+# The list of output types opens above its field: Image, Map, Web map.
+click 40 186
 click 130 248
 xdotool key End
 xdotool key --delay 120 --repeat 10 BackSpace
