@@ -1,7 +1,8 @@
 #pragma once
-// The caption of a web map's page: the world's name from level.dat (else the name of its
-// folder) and the dimension's name, handed to the render as the options "worldName" and
-// "dimensionName".
+// The caption of a web map's page: the world's name from level.dat (of the folder given,
+// else of a folder up to four levels above it, for a region or "db" folder given alone;
+// else the folder's name) and the dimension's name, handed to the render as the options
+// "worldName" and "dimensionName".
 
 #include "render/Options.h"
 #include "world/WorldKind.h"
