@@ -13,6 +13,9 @@
 //   opaque, color the same with --opaque and with the colour height map, 2 threads
 //   map           one PNG per region, 2 threads
 //   relief        "image" and "map" with shaded relief, 2 threads
+//   web           the "web" output, 2 threads: first into an empty folder, then again on the
+//                 unchanged world, then after touching one region file, against "image" of
+//                 that region file alone
 // in chunks per second, the peak memory of every render (each runs in a child process),
 // where the render's time goes (stage timers summed over threads), and the ratios the
 // render is judged by. benchmarks/render_benchmark.sh generates the benchmark worlds.
@@ -236,6 +239,38 @@ void printStages(const Figure& figure) {
     std::printf("\n");
 }
 
+// The "web" output: a first render, a second one on the unchanged world, and one after a
+// region file in the middle of the list was touched, against "image" of that file alone.
+void benchmarkWeb(const std::string& regionFolder, const std::vector<fs::path>& files, const std::string& output,
+                  const std::string& colors, int runs, double imageSeconds) {
+    if (files.empty()) return;
+    static const RenderCase web{"web", "web", "", 2};
+    static const RenderCase image{"image", "image", "", 2};
+    const std::string folder = output + "/web";
+    const fs::path touched = files[files.size() / 2];
+    const std::string alone = output + "/one-region";
+    fs::remove_all(alone);
+    fs::create_directories(alone);
+    fs::copy_file(touched, alone / touched.filename());
+    const std::vector<Figure> figures = bestInTurn(runs, {
+        [&] { fs::remove_all(folder); return render(regionFolder, folder, colors, web); },
+        [&] { return render(regionFolder, folder, colors, web); },
+        [&] {
+            fs::last_write_time(touched, fs::file_time_type::clock::now());
+            return render(regionFolder, folder, colors, web);
+        },
+        [&] { return render(alone, output + "/one-region.png", colors, image); },
+    });
+    const char* names[] = {"web, first", "web, unchanged", "web, one touched", "image of that region"};
+    for (std::size_t i = 0; i < figures.size(); ++i) printFigure(names[i], figures[i], 0, 0);
+    printStages(figures[0]);
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    std::printf(" web: first / image %.2f (target <= 1.5); unchanged / first %.3f (target <= 0.05); "
+                "one touched / that region alone %.2f (target <= 3)\n",
+                ratio(figures[0].seconds, imageSeconds), ratio(figures[1].seconds, figures[0].seconds),
+                ratio(figures[2].seconds, figures[3].seconds));
+}
+
 void benchmarkWorld(const fs::path& world, const std::string& output, const std::string& colors, int runs) {
     std::string regionFolder = regionFolderOf(world);
     auto files = regionFiles(regionFolder);
@@ -284,8 +319,10 @@ void benchmarkWorld(const fs::path& world, const std::string& output, const std:
         if (std::strcmp(c.option, "relief") == 0 && std::strcmp(c.imageType, "image") == 0) reliefRate = figure.rate();
     }
     std::printf(" relief / image on 2 threads %.2f\n", imageRate[2] > 0 ? reliefRate / imageRate[2] : 0);
-    std::printf(" image: 2 threads / 1 thread %.2f (target >= 1.85); render / zlib on 2 threads %.2f (target >= 1.0)\n\n",
+    std::printf(" image: 2 threads / 1 thread %.2f (target >= 1.85); render / zlib on 2 threads %.2f (target >= 1.0)\n",
                 imageRate[1] > 0 ? imageRate[2] / imageRate[1] : 0, zlibRate[2] > 0 ? imageRate[2] / zlibRate[2] : 0);
+    benchmarkWeb(regionFolder, files, output, colors, runs, rendered[1].seconds);
+    std::printf("\n");
 }
 
 } // namespace

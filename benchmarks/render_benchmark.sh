@@ -10,6 +10,8 @@
 #   wide     (with CARTOLUX_BENCHMARK_WIDE=1) 66 small islands along a strip of 138 x 29
 #            regions, about 67,000 chunks in 278 region files (70,656 x 14,848 image), as
 #            large as a busy server's world; generating it takes a few minutes
+# Each world is also drawn as a "web" map: first, again unchanged, and after touching one
+# region file (render_benchmark.cpp).
 # Usage: bash benchmarks/render_benchmark.sh [BUILD_DIR [WORLD...]]   (default: build)
 #        CARTOLUX_BENCHMARK_RUNS=N sets the number of runs each figure is the best of.
 set -euo pipefail

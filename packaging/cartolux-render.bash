@@ -6,7 +6,7 @@ _cartolux_render() {
     previous="${COMP_WORDS[COMP_CWORD-1]}"
     case "$previous" in
         -t|--type)
-            mapfile -t COMPREPLY < <(compgen -W "image image_direct direct region map chunk tiny_chunk tiny_region" -- "$current")
+            mapfile -t COMPREPLY < <(compgen -W "image image_direct direct region map chunk tiny_chunk tiny_region web" -- "$current")
             return ;;
         -m|--mode)
             mapfile -t COMPREPLY < <(compgen -W "default gray color" -- "$current")

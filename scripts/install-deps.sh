@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick xclip
   help2man dpkg-dev file desktop-file-utils
   tesseract-ocr tesseract-ocr-eng
+  libjs-leaflet chromium
 )
 # --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh); CI does no fuzzing.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -80,6 +80,19 @@ void reportSkippedFile(Statistics& stats, const std::string& text) {
     stats.addFailure("Region file not read: " + text);
 }
 
+// For "web": every region file with its size and modification time; the map redraws the
+// regions whose file changed.
+std::map<std::string, WebSource> regionSources(RegionDirectory& directory) {
+    std::map<std::string, WebSource> sources;
+    directory.scan();
+    for (const auto& [key, region] : directory.regions) {
+        WebSource source{.coversRegion = true, .x = key.first, .z = key.second};
+        std::string name = regionFileName(key.first, key.second);
+        if (stampFile(joinPath(directory.folder, name), source)) sources[name] = source;
+    }
+    return sources;
+}
+
 } // namespace
 
 // What one chunk job counts while it decodes, added to the run's statistics at its end.
@@ -266,6 +279,7 @@ void Worker::finishRegion(AnvilRegion& region, RegionChunkResults& results, cons
 void Worker::run(const std::string& worldPath, const std::string& outputPath, int /*dimension*/) {
     running->store(true);
     chunksDrawn = 0;
+    webMap.reset();
     settings->output = outputPath;
     try {
         renderWorld(worldPath);
@@ -281,6 +295,7 @@ std::vector<std::shared_ptr<AnvilRegion>> Worker::regionsToRender(RegionDirector
     std::vector<std::shared_ptr<AnvilRegion>> regions;
     stats.addTime(Statistics::Timer::Lonely, timeIt([&] {
         for (const auto& region : directory) {
+            if (webMap && !webMap->wanted(region->x, region->z)) continue;
             if (std::string error = region->error(); !error.empty())
                 reportSkippedFile(stats, fmt::format("{}: {}", joinPath(directory.folder, regionFileName(region->x, region->z)), error));
             const int drawn = chunksToDraw(*region);
@@ -307,6 +322,11 @@ void Worker::renderWorld(const std::string& regionFolder) {
     RegionDirectory directory(regionFolder);
     if (const std::optional<BlockArea> area = settings->area)
         directory.wanted = [area](std::int32_t x, std::int32_t z) { return area->touchesRegion(x, z); };
+    if (settings->imageType == Web && !planWebMap(regionFolder, regionSources(directory))) {
+        firstFinished.emit();
+        secondFinished.emit();
+        return;
+    }
     std::vector<std::shared_ptr<AnvilRegion>> regions = regionsToRender(directory);
     std::vector<glm::ivec2> coordinates;
     for (const auto& region : regions) coordinates.emplace_back(region->x, region->z);
@@ -330,6 +350,7 @@ void Worker::renderWorld(const std::string& regionFolder) {
     WorldImageStream::Result result = WorldImageStream::Result::NotNeeded;
     stats.addTime(Statistics::Timer::RenderImage, timeIt([&] { result = image.finish(chunksDrawn > 0); }));
     if (result == WorldImageStream::Result::Failed) stats.addFailure(imageNotWrittenText);
+    finishWebMap();
     secondFinished.emit();
 }
 
@@ -342,8 +363,10 @@ void Worker::submitRegions(const std::string& regionFolder, const std::vector<st
     for (const auto& region : regions) {
         if (!keepRunning() || !image.waitForRow(region->z) || !gate.enter(*running)) break;
         glm::ivec2 at{region->x, region->z};
-        auto ticket = std::make_shared<RegionTicket>(
-            gate, [&image, at](std::shared_ptr<RegionRenderData> result) { image.deliver(at, std::move(result)); });
+        auto ticket = std::make_shared<RegionTicket>(gate, [this, &image, at](std::shared_ptr<RegionRenderData> result) {
+            if (webMap && keepRunning()) webMap->deliver(at.x, at.y, result.get());
+            image.deliver(at, std::move(result));
+        });
         region->open(regionFolder);
         region->readBodiesInto(bodies);
         region->hold();

@@ -70,14 +70,14 @@ void drawPicturePanel(MainWindowState& state) {
     endGroupPanel(panel);
 }
 
-// "Image" names the picture to write, "Map" the folder of region pictures; both edit the
-// same text.
+// "Image" names the picture to write, "Map" the folder of region pictures, "Web map" the
+// folder of a zoomable map; all edit the same text.
 void drawOutputPanel(const MainWindowContext& context) {
     MainWindowState& state = context.state;
     GroupPanel panel = beginGroupPanel("Output");
     ImGui::SetNextItemWidth(-1);
     ListCombo("##output_type", state.outputTypeIndex, texts(outputTypeLabels));
-    if (state.outputTypeIndex == 1)
+    if (state.outputTypeIndex == 1 || state.outputTypeIndex == 2)
         BrowseFolderField(context.app.dialogs, "###output", state.outputPath);
     else
         BrowseSaveField(context.app.dialogs, "###output", state.outputPath, {{"Image", "png"}}, "", "");

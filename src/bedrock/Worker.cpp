@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <latch>
 #include <limits>
 #include <map>
@@ -136,6 +137,23 @@ void forEachTouchingTable(LevelDirectory& directory, const std::vector<FileChunk
         use(file, source, std::make_shared<const ChunkRanges>(std::move(shared), chunks.dimension));
         file->closeOrDefer();
     }
+}
+
+// For "web": the files of the store with their sizes and modification times. Any record may
+// lie in any file, and compaction rewrites files at will, so a change of any of them
+// redraws the whole map. LOCK and the text logs change when the game merely opens the
+// world and hold no records.
+std::map<std::string, WebSource> storeSources(const std::string& folder) {
+    std::map<std::string, WebSource> sources;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(folder, error); !error && it != std::filesystem::directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == "LOCK" || name.starts_with("LOG") || !it->is_regular_file(error)) continue;
+        WebSource source;
+        if (stampFile(it->path().string(), source)) sources[name] = source;
+    }
+    return sources;
 }
 
 } // namespace
@@ -312,6 +330,7 @@ std::shared_ptr<RegionRenderData> Worker::processRegion(glm::ivec2 region, Regio
 void Worker::run(const std::string& worldPath, const std::string& outputPath, int dimension) {
     running->store(true);
     chunksDrawn = 0;
+    webMap.reset();
     settings->output = outputPath;
     try {
         renderWorld(worldPath, dimension);
@@ -345,6 +364,15 @@ std::shared_ptr<const ChunkRanges> Worker::areaChunkRanges(int dimension) const 
 }
 
 void Worker::renderWorld(const std::string& folder, int dimension) {
+    if (settings->imageType == Web) {
+        const bool planned = planWebMap(fmt::format("{} dimension {}", folder, dimension), storeSources(folder));
+        if (!planned || !webMap->anyWanted()) {
+            if (planned) finishWebMap();
+            firstFinished.emit();
+            secondFinished.emit();
+            return;
+        }
+    }
     LevelDirectory directory(folder);
     areaRanges = areaChunkRanges(dimension);
     const bool hasLog = !directory.logName.empty();
@@ -538,6 +566,7 @@ void Worker::reportFailures(const World& world, const PositionSet& skipped) {
     }
 }
 
+
 // Regions are composed in row order while a writer thread encodes the picture, which
 // holds no more than about two rows of region results at a time (WorldImageStream.h).
 void Worker::renderRegions(World& world) {
@@ -578,6 +607,7 @@ void Worker::renderRegions(World& world) {
                 } catch (const std::exception& error) {
                     logFailure(stats, "Region", "result", error);
                 }
+                if (webMap && keepRunning()) webMap->deliver(position.x, position.y, result.get());
                 image.deliver(position, std::move(result));
             });
         });
@@ -590,6 +620,7 @@ void Worker::renderRegions(World& world) {
     stats.addTime(Statistics::Timer::RenderImage,
                   timeIt([&] { result = image.finish(chunksDrawn > 0 && keepRunning()); }));
     if (result == WorldImageStream::Result::Failed) stats.addFailure(imageNotWrittenText);
+    finishWebMap();
     secondFinished.emit();
 }
 

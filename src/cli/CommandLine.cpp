@@ -49,7 +49,7 @@ constexpr std::array optionDefinitions = {
 };
 
 constexpr std::array imageTypes = {"chunk", "region", "map", "image", "image_direct", "direct", "tiny_chunk",
-                                   "tiny_region"};
+                                   "tiny_region", "web"};
 constexpr std::array modes = {"default", "gray", "color"};
 
 template <std::size_t N> bool isOneOf(const std::string& text, const std::array<const char*, N>& choices) {
@@ -239,14 +239,16 @@ std::string usageText() {
 
 Draws a top-down map of a Minecraft world as PNG.
   WORLD   a world folder, a Java region folder or a Bedrock "db" folder
-  OUTPUT  the PNG file, or the folder for the types "chunk" and "region"/"map"
+  OUTPUT  the PNG file, or the folder for the types "chunk", "region"/"map" and "web"
 
 Options:
   -d, --dimension D      dimension to draw: a number (default 0; Java -1 Nether, 1 End;
                          Bedrock 1 Nether, 2 End) or the namespaced name of a data-pack
                          or mod dimension, e.g. twilightforest:twilightforest
   -t, --type TEXT        image, image_direct (direct), region (map), chunk, tiny_chunk,
-                         tiny_region (default image)
+                         tiny_region, web (default image); web writes a zoomable map
+                         (tiles and index.html) into an empty folder or an earlier web
+                         map, and later runs redraw only the regions that changed
   -m, --mode TEXT        default, gray or color (default: block colours)
   -c, --colors FILE      block colour file (default: blockcolor.conf beside the program,
                          else in ../share/cartolux from the program's folder)

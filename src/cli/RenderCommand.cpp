@@ -8,6 +8,7 @@
 #include "render/ImageType.h"
 #include "render/OutputCheck.h"
 #include "render/RenderSetup.h"
+#include "world/MapCaption.h"
 #include "world/RenderTarget.h"
 
 #include <fmt/format.h>
@@ -66,16 +67,19 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
                                target.path));
         return exitFailure;
     }
-    for (const std::string& problem : {refuseOutputInsideWorld(commandLine.world, commandLine.output),
-                                       prepareOutput(commandLine.output, type)}) {
-        if (problem.empty()) continue;
-        printError(problem);
+    // One after the other: preparing a folder output creates it, which must not happen inside the world.
+    std::string refused = refuseOutputInsideWorld(commandLine.world, commandLine.output);
+    if (refused.empty()) refused = prepareOutput(commandLine.output, type);
+    if (!refused.empty()) {
+        printError(refused);
         return exitFailure;
     }
 
+    Options options = commandLine.options;
+    if (type == Web) Minecraft::addMapCaption(options, commandLine.world, commandLine.dimension, target.kind);
     std::shared_ptr<WorkerBase> worker;
-    if (bedrock) worker = std::make_shared<bedrock::Worker>(&running, commandLine.options);
-    else worker = std::make_shared<anvil::Worker>(&running, commandLine.options);
+    if (bedrock) worker = std::make_shared<bedrock::Worker>(&running, options);
+    else worker = std::make_shared<anvil::Worker>(&running, options);
     if (std::string problem = checkColors(commandLine.options, worker->settings->colors); !problem.empty()) {
         printError(problem);
         return exitFailure;
@@ -101,7 +105,7 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
         printError(fmt::format("{} picture(s) could not be written to {}; see log.txt", failed, commandLine.output));
         return exitFailure;
     }
-    if (worker->chunksDrawn == 0 || !outputWritten(commandLine.output, type)) {
+    if (!worker->leftMap() || !outputWritten(commandLine.output, type)) {
         printError(fmt::format("nothing was drawn: {} holds no chunk {}that could be rendered; {} was not written",
                                target.path, worker->settings->area ? "in the area " : "", commandLine.output));
         return exitFailure;

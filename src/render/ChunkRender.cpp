@@ -109,6 +109,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
         [[fallthrough]];
     case Whole:
     case WholeDirect:
+    case Web:
         if (settings.relief) {
             drawWithRelief(pipeline, chunk, paletteColors, tints ? &*tints : nullptr, overCache, *result);
             break;

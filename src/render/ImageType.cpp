@@ -4,7 +4,7 @@
 #include <utility>
 
 ImageType imageTypeFromText(const std::string& text) {
-    static constexpr std::array<std::pair<const char*, ImageType>, 8> names = {{
+    static constexpr std::array<std::pair<const char*, ImageType>, 9> names = {{
         {"chunk", PerChunk},
         {"region", PerRegion},
         {"map", PerRegion},
@@ -13,6 +13,7 @@ ImageType imageTypeFromText(const std::string& text) {
         {"direct", WholeDirect},
         {"tiny_chunk", TinyChunk},
         {"tiny_region", TinyRegion},
+        {"web", Web},
     }};
     for (const auto& [name, type] : names)
         if (text == name) return type;

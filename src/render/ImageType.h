@@ -11,6 +11,7 @@ enum ImageType : std::int32_t {
     WholeDirect = 3, // "image_direct" or "direct": the same picture, rows built from the chunks
     TinyChunk = 4,   // "tiny_chunk": one pixel per chunk
     TinyRegion = 5,  // "tiny_region": one pixel per region
+    Web = 6,         // "web": a folder of map tiles at several scales and a page to view them
 };
 
 // Exact, case-sensitive match of the option text; anything else gives Whole.

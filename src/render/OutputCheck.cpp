@@ -1,5 +1,7 @@
 #include "render/OutputCheck.h"
 
+#include "render/web/WebFolder.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ std::string checkWritable(const fs::path& path, ImageType type) {
 
 } // namespace
 
-bool isFolderOutput(ImageType type) { return type == PerChunk || type == PerRegion; }
+bool isFolderOutput(ImageType type) { return type == PerChunk || type == PerRegion || type == Web; }
 
 std::string prepareOutput(const std::string& output, ImageType type) {
     if (output.empty()) return "no output path was given";
@@ -34,6 +36,8 @@ std::string prepareOutput(const std::string& output, ImageType type) {
     if (!fs::is_directory(parent, error))
         return fmt::format("cannot write {}: folder {} does not exist", output, parent.string());
     if (isFolderOutput(type)) {
+        if (type == Web)
+            if (std::string refused = refuseForeignWebFolder(output); !refused.empty()) return refused;
         if (fs::exists(path, error) && !fs::is_directory(path, error))
             return fmt::format("cannot write into {}: it is a file, not a folder", output);
         if (!fs::is_directory(path, error) && !fs::create_directory(path, error))

@@ -3,7 +3,7 @@
 // rendering are not lost to a typo: the parent folder must exist and be writable, a picture
 // path must not be a folder, and a folder output ("chunk", "region"/"map") is created when
 // missing (one level only). The program never writes into a world, so an output inside the
-// world's folder is refused.
+// world's folder is refused. A "web" folder must be empty or hold an earlier web map.
 
 #include "render/ImageType.h"
 

@@ -100,6 +100,7 @@ std::shared_ptr<RegionRenderData> RegionChunks::renderRegion(std::int32_t region
         break;
     }
     case Whole:
+    case Web:
         result->pixels.assign(static_cast<std::size_t>(regionPixels) * regionPixels, RGBA{});
         for (const auto& chunk : chunks) {
             if (!chunk || chunk->pixels.size() < chunkPixels * chunkPixels) continue;

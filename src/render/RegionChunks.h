@@ -1,7 +1,7 @@
 #pragma once
 // The chunk results of one region, composed into the region result of the job's layout:
-// PerRegion writes the region's own PNG, Whole a 512x512 buffer, WholeDirect keeps the
-// chunks' pixel blocks by slot, TinyChunk one pixel per chunk, TinyRegion one red pixel;
+// PerRegion writes the region's own PNG, Whole and Web a 512x512 buffer, WholeDirect keeps
+// the chunks' pixel blocks by slot, TinyChunk one pixel per chunk, TinyRegion one red pixel;
 // PerChunk writes the pictures of chunks that kept their pixels for relief.
 
 #include "render/ChunkRenderData.h"

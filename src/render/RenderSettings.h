@@ -43,6 +43,11 @@ struct RenderSettings {
     // Laid under every picture ("background", see PictureBackground.h); none keeps the
     // transparency.
     std::optional<RGBA> background;
+    // Web: everything besides the world's files that decides the pixels (web/SettingsKey.h),
+    // and the world and dimension named on the page.
+    std::string webSettingsKey;
+    std::string worldName;
+    std::string dimensionName;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
     // Spawn, players and grid drawn over "image" and "map" pictures; none when null.

@@ -4,6 +4,7 @@
 #include "render/PictureBackground.h"
 #include "render/RenderPasses.h"
 #include "render/RowHalving.h"
+#include "render/web/SettingsKey.h"
 
 #include <spdlog/spdlog.h>
 
@@ -54,13 +55,19 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
     auto settings = std::make_shared<RenderSettings>();
     std::string colorFile = options.contains("colors") ? optionString(options, "colors", "")
                                                         : std::string(defaultColorFile);
-    settings->colors.load(resolveColorFile(colorFile));
+    const std::string resolvedColorFile = resolveColorFile(colorFile);
+    settings->colors.load(resolvedColorFile);
     if (settings->colors.colors().empty()) spdlog::warn("No colors found");
     settings->imageType = imageTypeFromText(optionString(options, "imageType", ""));
     settings->smallestFiles = optionBool(options, "smallest", false);
     settings->relief = optionBool(options, "relief", false);
     readPictureOptions(options, *settings);
     if (optionBool(options, "biomeColors", false)) loadBiomeColors(*settings, resolveColorFile(colorFile));
+    if (settings->imageType == Web) {
+        settings->webSettingsKey = webSettingsKey(options, resolvedColorFile);
+        settings->worldName = optionString(options, "worldName", "");
+        settings->dimensionName = optionString(options, "dimensionName", "");
+    }
     return settings;
 }
 

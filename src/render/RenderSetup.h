@@ -2,7 +2,8 @@
 // Turns the options of a render job into what its worker needs, reading them in this
 // order: "threads"; "colors" (then "No colors found" is logged when nothing was loaded);
 // "imageType", "smallest" and the picture options; "heightline" and "slice"; then the pass
-// choices "cave", "opaque", "mode", "heightgradient" and "night".
+// choices "cave", "opaque", "mode", "heightgradient" and "night". For "web" also
+// "worldName" and "dimensionName", the page's caption.
 
 #include "render/Options.h"
 #include "render/RenderPass.h"

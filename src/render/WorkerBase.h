@@ -16,11 +16,13 @@
 #include "render/RenderSettings.h"
 #include "render/Statistics.h"
 #include "render/ThreadPool.h"
+#include "render/web/WebMap.h"
 
 #include <glm/vec2.hpp>
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,9 @@ public:
 
     // Pictures that could not be written during the last run (see ImageWriter).
     int imageFailures() const;
+    // Whether the last run left a map: chunks drawn, or for "web" a completed map that
+    // holds tiles (a run with nothing to redraw draws no chunk).
+    bool leftMap() const;
 
     std::atomic<bool>* running;
     std::shared_ptr<RenderSettings> settings;
@@ -61,6 +66,9 @@ public:
     Signal<> secondFinished;
 
     Statistics stats;
+
+    // "web" only: the map of the current run; null for the other layouts.
+    std::unique_ptr<WebMap> webMap;
 
     // Declared last so that it is destroyed first: its threads are joined while everything
     // a job may touch still exists.
@@ -80,6 +88,11 @@ protected:
     // Adds to a running total and announces the new value.
     void addFirstTotal(int amount);
     void addSecondTotal(int amount);
+    // "web": plans the map from the world's files in `sourceFolder`; false (counted as a
+    // failure) when it cannot be made. Sets webMap.
+    bool planWebMap(const std::string& sourceFolder, std::map<std::string, WebSource> sources);
+    // "web": completes the map after the regions; failures are counted.
+    void finishWebMap();
 
 private:
     std::shared_ptr<ReliefSeams> seams; // null without relief

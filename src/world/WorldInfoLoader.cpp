@@ -86,4 +86,11 @@ std::shared_ptr<WorldInfo> loadWorldInfo(std::string folder) {
     return info;
 }
 
+std::string loadWorldName(const std::string& folder) {
+    WorldInfo info;
+    readJavaLevel(folder, info);
+    if (info.name.empty()) readBedrockLevel(folder, info);
+    return info.name;
+}
+
 } // namespace Minecraft

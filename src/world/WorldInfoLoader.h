@@ -25,4 +25,7 @@ namespace Minecraft {
 
 std::shared_ptr<WorldInfo> loadWorldInfo(std::string folder);
 
+// The world's name from its level.dat (Java, else Bedrock) alone; empty when none is read.
+std::string loadWorldName(const std::string& folder);
+
 } // namespace Minecraft

@@ -46,7 +46,8 @@ tab_output
 click 26 145
 click 162 168
 click 190 227
-click 40 269
+# The list of output types opens above its field: Image, Map, Web map.
+click 40 186
 click 130 248
 xdotool key End
 xdotool key --delay 120 --repeat 10 BackSpace
@@ -89,6 +90,27 @@ screenshot main-06-browsed
 render_button
 wait_for_total 30 2 || fail "the render of the browsed folder did not finish"
 wait_for_path map-1.8/r.-1.2.png 5 || fail "the browsed folder was not rendered"
+
+echo "--- Web map writes a zoomable map into a folder"
+close_program
+start_program
+tab_output
+click 190 227
+click 40 203
+click 130 248
+xdotool key End
+xdotool key --delay 120 --repeat 10 BackSpace
+type_text "$work/web"
+screenshot main-07-web
+tab_input
+tab_custom_path
+custom_path_field
+type_text "$data_dir/region/1.8"
+sleep 1.2
+render_button
+wait_for_total 30 1 || fail "the web map render did not finish"
+wait_for_path web/index.html 5 || fail "web/index.html was not written"
+[ -n "$(ls web/tiles/0 2>/dev/null)" ] || fail "the web map has no tiles"
 
 echo "--- closing the window ends the program"
 close_program

@@ -36,7 +36,7 @@ grep -q '^\./usr/local/' "$work/contents.txt" && fail "the package installs unde
 
 [ "$(dpkg-deb --field "$deb" Package)" = cartolux ] || fail "package name"
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libc6 zlib1g; do
+for library in libc6 zlib1g libpng16-16 libjs-leaflet; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 if $gui; then

@@ -14,8 +14,8 @@
 
 inline constexpr const char* modeLabels[] = {"Default", "Gray map", "Color map"};
 inline constexpr const char* modeValues[] = {"default", "gray", "color"};
-inline constexpr const char* outputTypeLabels[] = {"Image", "Map"};
-inline constexpr const char* outputTypeValues[] = {"image", "map"};
+inline constexpr const char* outputTypeLabels[] = {"Image", "Map", "Web map"};
+inline constexpr const char* outputTypeValues[] = {"image", "map", "web"};
 // The scales of an image: entry i draws 2^i blocks to a pixel along each side.
 inline constexpr const char* pictureScaleLabels[] = {"1:1", "1:2", "1:4", "1:8", "1:16", "1:32", "1:64"};
 

@@ -9,6 +9,7 @@
 #include "render/ImageType.h"
 #include "render/OutputCheck.h"
 #include "render/RenderSetup.h"
+#include "world/MapCaption.h"
 #include "world/RenderTarget.h"
 
 #include <fmt/format.h>
@@ -109,11 +110,13 @@ JobOutcome finishedOutcome(const WorkerBase& worker, RenderQueue& queue, const I
     if (queue.currentJobAborted()) return aborted(job, run.seconds);
     if (int failures = worker.imageFailures(); failures > 0)
         return failed(fmt::format("{} picture(s) could not be written to {}", failures, job.output));
-    if (!outputWritten(job.output, ImageType(worker.settings->imageType)))
+    const auto type = ImageType(worker.settings->imageType);
+    if (!outputWritten(job.output, type) || (type == Web && !worker.leftMap()))
         return failed(fmt::format("nothing was drawn: {} holds no chunks to render", job.input));
     JobOutcome outcome;
     outcome.kind = JobOutcome::Kind::Rendered;
-    outcome.output = job.output;
+    // "Open" shows a web map in the browser.
+    outcome.output = type == Web ? joinPath(job.output, "index.html") : job.output;
     outcome.chunks = run.composed;
     outcome.seconds = run.seconds;
     return outcome;
@@ -143,13 +146,16 @@ JobOutcome runRenderJob(RenderQueue& queue, const InOutData& job) {
     Options options = queue.options();
     options["colors"] = resolveColorFile(optionString(options, "colors", defaultColorFile), executableFolder());
     Minecraft::RenderTarget target = Minecraft::chooseRenderTarget(job.input, job.dimension);
+    if (imageTypeFromText(optionString(options, "imageType", "")) == Web)
+        Minecraft::addMapCaption(options, job.input, job.dimension, target.kind);
     if (std::string problem = problemBeforeRun(target, job, options); !problem.empty()) return failed(problem);
 
     std::unique_ptr<WorkerBase> worker = makeWorker(target.kind, &queue.running, options);
     if (!worker) return failed(fmt::format("{} holds no world to render", job.input));
-    for (const std::string& problem : {refuseOutputInsideWorld(job.input, job.output),
-                                       prepareOutput(job.output, ImageType(worker->settings->imageType))})
-        if (!problem.empty()) return failed(problem);
+    // One after the other: preparing a folder output creates it, which must not happen inside the world.
+    if (std::string refused = refuseOutputInsideWorld(job.input, job.output); !refused.empty()) return failed(refused);
+    if (std::string refused = prepareOutput(job.output, ImageType(worker->settings->imageType)); !refused.empty())
+        return failed(refused);
     RunResult run = runWorker(*worker, queue, target, job);
     return finishedOutcome(*worker, queue, job, run);
 }

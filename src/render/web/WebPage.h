@@ -1,0 +1,46 @@
+#pragma once
+// The files that show a web map in a browser, written into its folder after the tiles:
+//   index.html  the page: a Leaflet map with zoom buttons, wheel zoom, the block under the
+//               pointer and a caption with the world, the dimension and the render time;
+//   map.js      what the page needs to know about the map, as one JSON value assigned to
+//               a variable, since browsers refuse to fetch a file from a page opened from
+//               the file system;
+//   map.json    the same description for scripts;
+//   leaflet/    Leaflet, copied from Debian's libjs-leaflet, so that the folder works on
+//               its own from the file system or any static web server.
+// World names are user data: they reach the page only as JSON strings, which the page
+// shows as text, never as HTML.
+//
+// For tests, the page takes two instructions from the URL's fragment:
+//   #view=X,Z,L    show block (X, Z) at the centre at level L;
+//   #pointer=DX,DY show the block under the point DX pixels east and DY pixels south of the
+//                  map's centre, as a pointer there would.
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <string>
+
+// The folder Debian's libjs-leaflet installs Leaflet into.
+inline constexpr const char* debianLeafletFolder = "/usr/share/javascript/leaflet";
+
+struct WebMapDescription {
+    std::string world;
+    std::string dimension;
+    std::string rendered; // when the map was drawn, e.g. "2026-12-18 09:30 UTC"
+    int lowestLevel = 0;
+    bool empty = true; // no tile at all; the bounds below mean nothing then
+    glm::ivec2 lowestRegion{0, 0};
+    glm::ivec2 highestRegion{0, 0};
+};
+
+// Empty when Leaflet is found in `leafletFolder`; otherwise why the page cannot be made.
+std::string findLeaflet(const std::string& leafletFolder);
+
+// Writes index.html, map.js and map.json and copies Leaflet; false with the reason in
+// `problem` when a file could not be written.
+bool writeWebPage(const std::string& folder, const WebMapDescription& description, const std::string& leafletFolder,
+                  std::string& problem);
+
+// The text of map.json (and of the value in map.js).
+std::string describeMap(const WebMapDescription& description);
