@@ -35,6 +35,16 @@ touch bedrock/db/CURRENT
 kept=$(comm -12 <(echo "$before") <(tile_stamps bedrock-map) | wc -l)
 [ "$kept" -eq 0 ] || fail "$kept tile(s) kept after the Bedrock store changed"
 
+# An area keeps only the tiles touching it, cut to it; a background fills what is not drawn.
+# Pixel (x, y) of tile 0/0/0 shows block (x, y): block (10, 10) lies in the area, (30, 30) not.
+pixel() { convert "$1" -format "%[pixel:p{$2}]" info:; }
+"$bin" -q -t web --area -20,-20,19,19 --background 102030 "$demo" area-map >out.txt 2>err.txt ||
+    fail "render of an area exited $?: $(cat err.txt)"
+[ "$(find area-map/tiles -name '*.png' | wc -l)" -eq 4 ] || fail "not the four tiles that meet at the area"
+[ "$(pixel area-map/tiles/0/0/0.png 30,30)" = "srgba(16,32,48,1)" ] || fail "a block outside the area was drawn"
+[ "$(pixel area-map/tiles/0/0/0.png 10,10)" = "$(pixel map/tiles/0/0/0.png 10,10)" ] ||
+    fail "a block inside the area differs from the whole map"
+
 mkdir photos && echo holiday >photos/beach.jpg
 if "$bin" -q -t web "$demo" photos >out.txt 2>err.txt; then fail "a folder of the user's files was written into"; fi
 grep -q 'holds "beach.jpg", which is not part of a web map' err.txt || fail "no clear refusal: $(cat err.txt)"

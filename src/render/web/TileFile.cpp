@@ -1,5 +1,6 @@
 #include "render/web/TileFile.h"
 
+#include "render/PictureBackground.h"
 #include "render/png/ImageReader.h"
 
 #include <spdlog/spdlog.h>
@@ -47,9 +48,10 @@ TileOutcome storeTile(const RenderSettings& settings, const std::string& path, c
     fs::create_directories(fs::path(path).parent_path(), error);
     const std::string partPath = path + partialFileSuffix;
     ImageWriter writer = imageWriterFor(settings, webTileSize, webTileSize);
-    bool written = writer.write(partPath, [&pixels](std::uint32_t row, ImageRow& destination) {
+    auto produceRow = [&pixels](std::uint32_t row, ImageRow& destination) {
         copyFilledStretches(pixels.data() + static_cast<std::size_t>(row) * webTileSize, destination);
-    });
+    };
+    bool written = writer.write(partPath, withBackground(produceRow, settings.background));
     if (written) fs::rename(partPath, path, error);
     if (written && !error) return TileOutcome::Drawn;
     if (error) spdlog::error("Tile {} not written: {}", path, error.message());

@@ -22,6 +22,18 @@
 namespace {
 
 using Region = WebMap::Region;
+
+// The level-0 tile of region (x, z) with the blocks outside `area` left transparent.
+std::vector<RGBA> cutToArea(std::vector<RGBA> pixels, std::int32_t x, std::int32_t z, const BlockArea& area) {
+    const std::int64_t left = std::int64_t{x} * webTileSize;
+    const std::int64_t top = std::int64_t{z} * webTileSize;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::int64_t blockX = left + static_cast<std::int64_t>(i % webTileSize);
+        const std::int64_t blockZ = top + static_cast<std::int64_t>(i / webTileSize);
+        if (!area.contains(static_cast<std::int32_t>(blockX), static_cast<std::int32_t>(blockZ))) pixels[i] = RGBA{};
+    }
+    return pixels;
+}
 using TileSet = std::set<TileAddress>;
 
 TileSet levelZeroTiles(const std::set<Region>& regions) {
@@ -116,8 +128,11 @@ void WebMap::deliver(std::int32_t x, std::int32_t z, const RegionRenderData* res
     constexpr std::size_t tilePixels = static_cast<std::size_t>(webTileSize) * webTileSize;
     TileOutcome outcome = TileOutcome::Empty;
     // The one place where a region's pixels become a tile.
-    if (result != nullptr && result->pixels.size() == tilePixels)
-        outcome = storeTile(*settings, tilePath(folder, {0, x, z}), result->pixels);
+    if (result != nullptr && result->pixels.size() == tilePixels) {
+        const std::string path = tilePath(folder, {0, x, z});
+        if (settings->area) outcome = storeTile(*settings, path, cutToArea(result->pixels, x, z, *settings->area));
+        else outcome = storeTile(*settings, path, result->pixels);
+    }
     {
         std::lock_guard lock(mutex);
         deliveredNow.emplace(x, z);
