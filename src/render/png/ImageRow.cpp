@@ -1,4 +1,4 @@
-#include "render/ImageRow.h"
+#include "render/png/ImageRow.h"
 
 #include <algorithm>
 
