@@ -110,8 +110,11 @@ LevelDB::BlockFilter blockFilterOf(const ChunkRanges& ranges) {
     return [&ranges](VectorView lowest, VectorView highest) { return ranges.mayHold(lowest, highest); };
 }
 
-std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPool& images) {
+// The log's bytes; `error`, when given, receives why the log could not be opened.
+std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPool& images,
+                                         std::string* error = nullptr) {
     std::shared_ptr<LevelFile> log = directory.openLogFile();
+    if (error) *error = log->error();
     std::shared_ptr<PageBuffer> image = log->readAll(images);
     log->closeOrDefer();
     return image;
@@ -253,7 +256,18 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
     return world;
 }
 
+void Worker::reportUnreadFile(const std::string& text) {
+    spdlog::error("LevelDB file not read: {}", text);
+    stats.addFailure("LevelDB file not read: " + text);
+    stats.count(Statistics::Counter::Parse);
+}
+
 void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
+    if (std::string error = file.error(); !error.empty()) {
+        file.release();
+        discardFile(world, touched);
+        return reportUnreadFile(file.name + ": " + error);
+    }
     try {
         std::shared_ptr<PageBuffer> image = file.readAll(*images);
         file.release();
@@ -272,7 +286,9 @@ void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
 
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
-    const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
+    std::string error;
+    const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images, &error);
+    if (!error.empty()) reportUnreadFile(directory.logName + ": " + error);
     if (directory.tableCount() > 0) {
         keptLogImage = image;
         logReader.keepRecords();
@@ -326,6 +342,7 @@ void Worker::run(const std::string& worldPath, const std::string& outputPath, in
 
 void Worker::renderWorld(const std::string& folder, int dimension) {
     LevelDirectory directory(folder);
+    for (const std::string& skipped : directory.skipped) reportUnreadFile(skipped);
     const bool hasLog = !directory.logName.empty();
     firstCount = static_cast<int>(directory.tableCount()) + (hasLog ? 1 : 0);
     firstTotal.emit(firstCount);

@@ -69,6 +69,8 @@ private:
     bool readTable(World& world, VectorView image, FileChunks& touched);
     bool readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched);
     void loadTable(LevelFile& file, World& world, FileChunks& touched);
+    // Logs and counts a file that was not read: "name: reason".
+    void reportUnreadFile(const std::string& text);
     void loadLog(LevelDirectory& directory, World& world);
     // Draws the chunk at `position`, whose records have all been read, and forgets its
     // names; the time it took is added to `drawingTime`.

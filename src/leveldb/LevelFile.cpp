@@ -6,19 +6,46 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 LevelFile::~LevelFile() {
     std::lock_guard lock(mutex);
     close();
 }
 
+namespace {
+
+// Why `path` is not opened: anything but a regular file (a named pipe would wait for a
+// writer for ever), or a status that cannot be read. Empty for a regular file.
+std::string refusalOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) return error.message();
+    return std::filesystem::is_regular_file(status) ? std::string() : "not a regular file";
+}
+
+} // namespace
+
 void LevelFile::open(const std::string& folder) {
     std::lock_guard lock(mutex);
     close();
+    const std::string path = joinPath(folder, name);
+    openError = refusalOf(path);
+    if (!openError.empty()) return;
     acquireFileSlot();
     hasSlot = true;
-    stream.open(joinPath(folder, name), std::ios::binary);
-    if (!stream.is_open()) close();
+    errno = 0;
+    stream.open(path, std::ios::binary);
+    if (stream.is_open()) return;
+    openError = errno != 0 ? std::strerror(errno) : "cannot open it";
+    close();
+}
+
+std::string LevelFile::error() {
+    std::lock_guard lock(mutex);
+    return openError;
 }
 
 bool LevelFile::isOpen() {

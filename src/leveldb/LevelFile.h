@@ -26,10 +26,13 @@ public:
     LevelFile(const LevelFile&) = delete;
     LevelFile& operator=(const LevelFile&) = delete;
 
-    // Opens folder/name for reading; failure leaves the file closed and reading it gives
-    // nothing.
+    // Opens folder/name for reading; failure leaves the file closed, reading it gives
+    // nothing and error() says why. Only a regular file is opened.
     void open(const std::string& folder);
     bool isOpen();
+    // Why the last open failed ("Permission denied", "not a regular file"); empty when it
+    // did not.
+    std::string error();
 
     // The whole file. Unopened, empty or oversized files give an empty vector; a short
     // read is logged ("Invalid read from file") and the unread tail stays zero.
@@ -54,4 +57,5 @@ private:
     bool closePending = false;
     bool hasSlot = false;
     std::ifstream stream;
+    std::string openError;
 };

@@ -11,16 +11,20 @@ namespace {
 // its source id to `read`.
 template <typename ReadFile>
 void forEachFile(LevelDirectory& directory, std::vector<std::string>* errors, ReadFile&& read) {
+    auto note = [errors](const std::string& text) {
+        if (errors) errors->push_back(text);
+    };
+    for (const std::string& skipped : directory.skipped) note(skipped);
     SourceId source = 0;
     for (auto file = directory.begin(); file != directory.end(); ++file, ++source) {
         LevelReader reader;
-        if (read(reader, (*file)->readAll(), source) < 0 && errors)
-            errors->push_back((*file)->name + ": " + reader.error);
+        if (std::string error = (*file)->error(); !error.empty()) note((*file)->name + ": " + error);
+        else if (read(reader, (*file)->readAll(), source) < 0) note((*file)->name + ": " + reader.error);
     }
     std::shared_ptr<LevelFile> log = directory.openLogFile();
     LogReader reader;
-    if (read(reader, log->readAll(), logSource(directory)) < 0 && errors)
-        errors->push_back(log->name + ": " + reader.error);
+    if (std::string error = log->error(); !error.empty()) note(log->name + ": " + error);
+    else if (read(reader, log->readAll(), logSource(directory)) < 0) note(log->name + ": " + reader.error);
 }
 
 } // namespace

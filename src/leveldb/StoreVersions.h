@@ -8,7 +8,8 @@
 // the same ids to readCurrentEntries.
 //
 // A file that fails to read contributes the entries before the failure; its error is
-// appended to `errors` (when given) as "<file name>: <text>".
+// appended to `errors` (when given) as "<file name>: <text>", as are the files the
+// directory left out and those that could not be opened.
 
 #include "leveldb/LevelDirectory.h"
 #include "leveldb/NewestVersions.h"

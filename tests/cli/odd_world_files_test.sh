@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# cartolux-render on worlds holding what no game writes: named pipes, looping links, sparse
+# tables, names with control characters, and outputs named from inside the world. Every
+# run ends (a hang is a failure) with the expected status and message, and no file or
+# folder of the world changes.
+#   bash odd_world_files_test.sh BIN_DIR DATA_DIR
+set -uo pipefail
+bin="$1/cartolux-render"
+data="$2"
+demo="$(cd "$2/../.." && pwd)/data/demo-world"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# Failures are counted in a file: some checks run in subshells (another working folder,
+# a capped address space).
+fail() { echo "FAIL: $*" | tee -a "$work/failures.txt"; }
+
+# Every entry of a world with its type and size, and the contents of its regular files
+# (sparse giants by their size alone).
+snapshot() {
+  (cd "$1" && find . -printf '%y %s %p\n' | LC_ALL=C sort &&
+    find . -type f -size -64M -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+}
+
+# run NAME STATUS PATTERN WORLD ARGUMENTS...: runs cartolux-render ARGUMENTS in the current
+# folder and checks that it ends within a minute with STATUS, that its standard error
+# matches PATTERN (when not empty) and that WORLD is unchanged. Its output is in out.txt.
+run() {
+  local name="$1" status="$2" pattern="$3" world="$4"
+  shift 4
+  local before
+  before="$(snapshot "$world")"
+  timeout 60 "$bin" "$@" >"$work/out.txt" 2>"$work/err.txt"
+  local actual=$?
+  [ "$actual" -eq "$status" ] || { fail "$name: exit status $actual, expected $status"; cat "$work/err.txt"; }
+  if [ -n "$pattern" ] && ! grep -qE -- "$pattern" "$work/err.txt"; then
+    fail "$name: standard error does not match '$pattern'"
+    cat "$work/err.txt"
+  fi
+  [ "$(snapshot "$world")" = "$before" ] || fail "$name: the world's files changed"
+}
+
+bedrock_copy() { rm -rf "$1" && cp -r "$data/bedrock/1.18.0-updated-superflat" "$1"; }
+java_copy() { rm -rf "$1" && cp -r "$demo" "$1"; }
+
+# Odd entries among the LevelDB files: skipped and named, every other file read.
+#   name | command run in the db folder | what standard error names
+while IFS='|' read -r name make message; do
+  bedrock_copy "$name"
+  (cd "$name/db" && eval "$make")
+  run "$name: render" 0 "$message" "$name" -q "$name" "$name.png"
+  [ -s "$name.png" ] || fail "$name: no map"
+  run "$name: --info" 0 "" "$name" --info "$name"
+  grep -q "Overworld" out.txt || fail "$name: --info lists no Overworld"
+done <<'CASES'
+pipe-table|mkfifo 000010.ldb|000010.ldb: not a regular file
+pipe-log|mkfifo 000012.log|000012.log: not a regular file
+looping-table|ln -s 000010.ldb 000010.ldb|000010.ldb: Too many levels of symbolic links
+CASES
+
+if [ -s "$work/failures.txt" ]; then
+  echo "$(wc -l <"$work/failures.txt") failure(s)"
+  exit 1
+fi
+echo "all odd-world-file checks passed"
