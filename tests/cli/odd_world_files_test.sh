@@ -58,6 +58,22 @@ pipe-log|mkfifo 000012.log|000012.log: not a regular file
 looping-table|ln -s 000010.ldb 000010.ldb|000010.ldb: Too many levels of symbolic links
 CASES
 
+# Looping links in the folders of the world around its storage.
+#   name | copy | command run in the world folder
+while IFS='|' read -r name copy make; do
+  "$copy" "$name"
+  (cd "$name" && eval "$make")
+  run "$name: render" 0 "" "$name" -q "$name" "$name.png"
+  [ -s "$name.png" ] || fail "$name: no map"
+  run "$name: --info" 0 "" "$name" --info "$name"
+  grep -q "Overworld" out.txt || fail "$name: --info lists no Overworld"
+done <<'CASES'
+bedrock-world-loop|bedrock_copy|ln -s loop loop
+java-world-loop|java_copy|ln -s loop loop && ln -s DIM7 DIM7
+java-dimension-loop|java_copy|ln -s loop dimensions/loop && ln -s x dimensions/minecraft/x
+java-region-loop|java_copy|ln -s r.5.5.mca dimensions/minecraft/overworld/region/r.5.5.mca
+CASES
+
 if [ -s "$work/failures.txt" ]; then
   echo "$(wc -l <"$work/failures.txt") failure(s)"
   exit 1
