@@ -74,6 +74,35 @@ java-dimension-loop|java_copy|ln -s loop dimensions/loop && ln -s x dimensions/m
 java-region-loop|java_copy|ln -s r.5.5.mca dimensions/minecraft/overworld/region/r.5.5.mca
 CASES
 
+# Outputs inside the world, however they are named, are refused for every output type,
+# and no log file is written into the world either.
+#   folder to run in (below the world) | WORLD argument | OUTPUT argument
+java_copy java
+bedrock_copy bedrock
+ln -s "$work/java" java-link
+for type in image image_direct tiny_chunk tiny_region; do
+  while IFS='|' read -r at world output; do
+    name="$at: $world $output -t $type"
+    (cd "$at" && run "$name" 1 "refusing to write .* inside the world folder" "$work/${at%%/*}" -q -t "$type" "$world" "$output")
+    grep -q "no log file: log.txt would be inside the world folder" err.txt || fail "$name: no warning about the log"
+  done <<'CASES'
+java|.|out
+java|./|./out/
+java/dimensions|..|out
+java/dimensions/minecraft|../..|../../out
+java/dimensions|../../java-link|out
+java|../java-link|out
+bedrock|.|out
+bedrock/db|..|map
+bedrock/db|../|./map/../map2
+CASES
+done
+[ ! -e java/log.txt ] && [ ! -e bedrock/log.txt ] || fail "a log file was written inside a world"
+
+# The log file beside a world, and a picture there, are fine.
+run "render beside the world" 0 "" java -q java java.png
+[ -s java.png ] && [ -s log.txt ] || fail "no picture or no log beside the world"
+
 if [ -s "$work/failures.txt" ]; then
   echo "$(wc -l <"$work/failures.txt") failure(s)"
   exit 1
