@@ -65,10 +65,11 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
                                target.path));
         return exitFailure;
     }
-    for (const std::string& problem : {refuseOutputInsideWorld(commandLine.world, commandLine.output),
-                                       prepareOutput(commandLine.output, type)}) {
-        if (problem.empty()) continue;
-        printError(problem);
+    // Nothing is created before the output is known to lie outside the world.
+    std::string refusal = refuseOutputInsideWorld(commandLine.world, commandLine.output);
+    if (refusal.empty()) refusal = prepareOutput(commandLine.output, type);
+    if (!refusal.empty()) {
+        printError(refusal);
         return exitFailure;
     }
 

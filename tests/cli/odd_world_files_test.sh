@@ -74,13 +74,13 @@ java-dimension-loop|java_copy|ln -s loop dimensions/loop && ln -s x dimensions/m
 java-region-loop|java_copy|ln -s r.5.5.mca dimensions/minecraft/overworld/region/r.5.5.mca
 CASES
 
-# Outputs inside the world, however they are named, are refused for every output type,
-# and no log file is written into the world either.
+# Outputs inside the world, however they are named, are refused for every output type
+# before anything is created, and no log file is written into the world either.
 #   folder to run in (below the world) | WORLD argument | OUTPUT argument
 java_copy java
 bedrock_copy bedrock
 ln -s "$work/java" java-link
-for type in image image_direct tiny_chunk tiny_region; do
+for type in image map chunk image_direct tiny_chunk tiny_region; do
   while IFS='|' read -r at world output; do
     name="$at: $world $output -t $type"
     (cd "$at" && run "$name" 1 "refusing to write .* inside the world folder" "$work/${at%%/*}" -q -t "$type" "$world" "$output")
