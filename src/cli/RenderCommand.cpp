@@ -3,6 +3,7 @@
 #include "anvil/Worker.h"
 #include "bedrock/Worker.h"
 #include "cli/ProgressBars.h"
+#include "common/PrintableText.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
 #include "render/OutputCheck.h"
@@ -39,10 +40,12 @@ void connectProgress(WorkerBase& worker, ProgressBars& bars) {
 }
 
 // Every failure of the run, once per text with its count: the report on standard output
-// may be silenced, these may not.
+// may be silenced, these may not. The texts may hold names of the world's files.
 void printFailures(const Statistics& stats) {
-    for (const auto& [text, count] : stats.failureCounts())
+    for (const auto& [failure, count] : stats.failureCounts()) {
+        const std::string text = printableText(failure);
         printError(count == 1 ? "warning: " + text : fmt::format("warning: {} ({} times)", text, count));
+    }
 }
 
 } // namespace

@@ -74,6 +74,31 @@ java-dimension-loop|java_copy|ln -s loop dimensions/loop && ln -s x dimensions/m
 java-region-loop|java_copy|ln -s r.5.5.mca dimensions/minecraft/overworld/region/r.5.5.mca
 CASES
 
+# Names with control characters, as a world's level.dat and folders may hold them: --info
+# shows them escaped, on the lines they belong to, and prints every line.
+bedrock_copy names
+python3 - names/level.dat <<'PY'
+import struct, sys
+name = b"evil\x1b[2J\x1b]0;title\x07\r\nSeed: 42\x00rest \xff"
+def tag(kind, key, payload):
+    return bytes([kind]) + struct.pack("<H", len(key)) + key + payload
+body = tag(10, b"", tag(8, b"LevelName", struct.pack("<H", len(name)) + name) + tag(8, b"InventoryVersion", b"\x04\x00\x1b[5m") + b"\x00")
+open(sys.argv[1], "wb").write(struct.pack("<ii", 9, len(body)) + body)
+PY
+java_copy java-names
+mkdir -p "java-names/dimensions/ns"$'\x1b[2J'"/a"$'\r\n'"b/region"
+cp java-names/dimensions/minecraft/overworld/region/r.0.0.mca "java-names/dimensions/ns"$'\x1b[2J'"/a"$'\r\n'"b/region/"
+run "control-character names: bedrock --info" 0 "" names --info names
+grep -qF 'Name: evil\x1b[2J\x1b]0;title\x07\x0d\x0aSeed: 42\x00rest '$'\xef\xbf\xbd' out.txt || fail "the world's name is not shown escaped"
+grep -qF 'Version: \x1b[5m' out.txt || fail "the version is not shown escaped"
+[ "$(grep -c '^Seed: ' out.txt)" -eq 1 ] && grep -q "^Dimensions:" out.txt || fail "--info lines forged or missing"
+! grep -q $'\x1b' out.txt || fail "an escape character reached the terminal"
+run "control-character names: java --info" 0 "" java-names --info java-names
+grep -qF 'ns\x1b[2J:a\x0d\x0ab' out.txt || fail "the dimension name is not shown escaped"
+! grep -q $'\x1b' out.txt || fail "an escape character reached the terminal"
+run "control-character names: --json" 0 "" names --info --json names
+python3 -m json.tool out.txt >/dev/null || fail "--info --json printed no JSON"
+
 # Outputs inside the world, however they are named, are refused for every output type
 # before anything is created, and no log file is written into the world either.
 #   folder to run in (below the world) | WORLD argument | OUTPUT argument
