@@ -42,8 +42,14 @@ WorldImageStream::WorldImageStream(std::shared_ptr<RenderSettings> renderSetting
       partPath(settings->output + ".part") {
     if (scale == 0 || regions.empty()) return;
     bounds = boundsOf(regions);
+    // Regions may lie anywhere in the 32-bit range: a picture too large to be written is
+    // refused before anything is sized by its span.
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!wholeImageSize(bounds, scale, width, height, problem)) return;
     rows.resize(static_cast<std::size_t>(static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1));
-    for (glm::ivec2 region : regions) ++rows[static_cast<std::size_t>(region.y - bounds.minZ)].expected;
+    for (glm::ivec2 region : regions)
+        ++rows[static_cast<std::size_t>(static_cast<std::int64_t>(region.y) - bounds.minZ)].expected;
 }
 
 WorldImageStream::~WorldImageStream() {
@@ -54,6 +60,7 @@ WorldImageStream::~WorldImageStream() {
 }
 
 bool WorldImageStream::start() {
+    if (!problem.empty()) return false;
     std::int64_t width = 0;
     std::int64_t height = 0;
     if (!wholeImageSize(bounds, scale, width, height, problem)) return false;
@@ -150,8 +157,9 @@ void WorldImageStream::deliver(glm::ivec2 region, std::shared_ptr<RegionRenderDa
     std::lock_guard lock(mutex);
     if (index < 0 || index >= static_cast<std::int64_t>(rows.size())) return;
     Row& row = rows[static_cast<std::size_t>(index)];
-    if (result && column >= 0 && column <= bounds.maxX - bounds.minX) {
-        if (row.columns.empty()) row.columns.resize(static_cast<std::size_t>(bounds.maxX - bounds.minX) + 1);
+    const std::int64_t lastColumn = static_cast<std::int64_t>(bounds.maxX) - bounds.minX;
+    if (result && column >= 0 && column <= lastColumn) {
+        if (row.columns.empty()) row.columns.resize(static_cast<std::size_t>(lastColumn) + 1);
         row.columns[static_cast<std::size_t>(column)] = std::move(result);
     }
     ++row.delivered;
