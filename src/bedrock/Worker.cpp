@@ -7,6 +7,7 @@
 #include "leveldb/LevelReader.h"
 #include "leveldb/LogReader.h"
 #include "leveldb/StoreVersions.h"
+#include "leveldb/TableFile.h"
 #include "render/ChunkRender.h"
 #include "render/RegionChunks.h"
 #include "render/RenderSetup.h"
@@ -122,6 +123,18 @@ std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPo
 
 VectorView viewOf(const PageBuffer& bytes) { return {bytes.data(), bytes.size()}; }
 
+// Gives a file held for a job back when the job is done reading it, however it ends.
+class FileRelease {
+public:
+    explicit FileRelease(LevelFile& file) : file(file) {}
+    ~FileRelease() { file.release(); }
+    FileRelease(const FileRelease&) = delete;
+    FileRelease& operator=(const FileRelease&) = delete;
+
+private:
+    LevelFile& file;
+};
+
 // Calls use(file, source, ranges) for every table that touches some of `chunks`, open and
 // held for the job `use` starts, which releases it; `ranges` are those of the chunks both
 // the table and `chunks` name, a few keys in a few of the table's blocks.
@@ -166,14 +179,14 @@ bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& 
 // A table holds the records of a chunk next to each other (their keys begin with its
 // position), so a chunk is whole, and drawn at once, when a record of another one begins.
 // Drawing chunks one by one keeps the decoded ones few and the memory they use warm.
-bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
+bool Worker::readTable(World& world, LevelDB::TableSource& table, FileChunks& touched) {
     LevelDB::LevelReader reader;
     double drawingTime = 0;
     std::optional<glm::ivec2> current;
     return readWorld(
         world, reader,
         [&](V& visitor) {
-            return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
+            return reader.readTable(table, [&](const LevelDB::Entry& entry) {
                 ChunkKey key;
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
                 const glm::ivec2 position(key.x, key.z);
@@ -207,7 +220,7 @@ bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, F
     return readWorld(
         world, reader,
         [&](V& visitor) {
-            return LevelDB::readCurrentEntries(reader, image, source, newest, [&](const LevelDB::Entry& entry) {
+            return LevelDB::readCurrentEntries(reader.walk(image), source, newest, [&](const LevelDB::Entry& entry) {
                 visitor.visitRecord(entry.userKey, entry.value);
                 ChunkKey key;
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
@@ -263,22 +276,24 @@ void Worker::reportUnreadFile(const std::string& text) {
 }
 
 void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
+    std::optional<FileRelease> held(std::in_place, file);
     if (std::string error = file.error(); !error.empty()) {
-        file.release();
         discardFile(world, touched);
         return reportUnreadFile(file.name + ": " + error);
     }
     try {
-        std::shared_ptr<PageBuffer> image = file.readAll(*images);
-        file.release();
-        const bool read = readTable(world, viewOf(*image), touched);
+        bool read = false;
+        {
+            LevelDB::TableFile table(file, tableBytes.get());
+            read = readTable(world, table, touched);
+        }
+        held.reset();
         touched.finish();
         if (!read) return discardFile(world, touched);
-        image.reset();
         firstAdvance.emit(1);
         renderLoaded(world);
     } catch (const std::exception& error) {
-        file.release();
+        held.reset();
         discardFile(world, touched);
         logFailure(stats, "Load", file.name, error);
     }
@@ -348,6 +363,7 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     firstTotal.emit(firstCount);
     fileChunks.assign(directory.tableCount() + 1, FileChunks());
     images = std::make_shared<PageBufferPool>(static_cast<std::size_t>(pool.threadCount()) + 1, std::size_t{64} << 20);
+    tableBytes = std::make_shared<LevelDB::ReadBudget>(tableBytesHeld);
 
     // Shared with the loads, which may outlive this call when it throws.
     const auto loadsLeft = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(directory.tableCount()));
@@ -435,20 +451,20 @@ std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
                                                              std::shared_ptr<const ChunkRanges> ranges) {
         // A damaged table is read whole, so that it notes what its load noted.
         const bool filtered = !fileChunks[source].failed;
-        jobs[source] = pool.submit(notingPriority, [file, ranges, filtered, images = images, budget] {
-            std::shared_ptr<PageBuffer> image = file->readAll(*images);
-            file->release();
+        jobs[source] = pool.submit(notingPriority, [file, ranges, filtered, tableBytes = tableBytes, budget] {
+            const FileRelease held(*file);
+            LevelDB::TableFile table(*file, tableBytes.get());
             LevelDB::LevelReader reader;
             if (filtered) reader.blockFilter = blockFilterOf(*ranges);
             NotedRecords records;
-            noteDrawnRecords(reader, viewOf(*image), ranges->dimension, ranges->chunks, records, budget.get());
+            noteDrawnRecords(reader.walk(table), ranges->dimension, ranges->chunks, records, budget.get());
             return records;
         });
     });
     std::vector<NotedRecords> noted(fileChunks.size());
     const LevelDB::SourceId log = LevelDB::logSource(directory);
     if (!logImage.empty())
-        noteDrawnRecords(logReader, logImage, chunks->dimension, chunks->chunks, noted[log], budget.get());
+        noteDrawnRecords(logReader.walk(logImage), chunks->dimension, chunks->chunks, noted[log], budget.get());
     for (LevelDB::SourceId source = 0; source < log; ++source)
         if (jobs[source].valid()) noted[source] = jobs[source].get();
     return noted;
@@ -491,13 +507,13 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     forEachTouchingTable(directory, fileChunks, *chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source,
                                                              std::shared_ptr<const ChunkRanges> ranges) {
         if (fileChunks[source].failed) return file->release();
-        loaded.push_back(pool.submit(loadPriority, [this, file, ranges, index, source, images = images] {
+        loaded.push_back(pool.submit(loadPriority, [this, file, ranges, index, source] {
             auto world = std::make_shared<World>(file->name, ranges->dimension);
-            std::shared_ptr<PageBuffer> image = file->readAll(*images);
-            file->release();
+            const FileRelease held(*file);
+            LevelDB::TableFile table(*file, tableBytes.get());
             LevelDB::LevelReader reader;
             reader.blockFilter = blockFilterOf(*ranges);
-            if (!readCurrent(*world, reader, viewOf(*image), source, *index)) world->chunks.clear();
+            if (!readCurrent(*world, reader, reader.walk(table), source, *index)) world->chunks.clear();
             return world;
         }));
     });
@@ -505,7 +521,7 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     const LevelDB::SourceId log = LevelDB::logSource(directory);
     if (!fileChunks[log].failed && !logImage.empty()) {
         LevelDB::LogReader reader;
-        if (!readCurrent(merged, reader, logImage, log, *index)) merged.chunks.clear();
+        if (!readCurrent(merged, reader, reader.walk(logImage), log, *index)) merged.chunks.clear();
     }
     // Newest first: of two sections for one height the older file's stays, as when the
     // newer file's world absorbs the older one in the loads' merges.
@@ -514,10 +530,10 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     return merged;
 }
 
-bool Worker::readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,
-                         const RecordIndex& index) {
+bool Worker::readCurrent(World& world, LevelDB::Reader& reader, const LevelDB::EntryWalk& walk,
+                         LevelDB::SourceId source, const RecordIndex& index) {
     return readWorld(world, reader, [&](V& visitor) {
-        return LevelDB::readCurrentEntries(reader, image, source, index.versions, [&](const LevelDB::Entry& entry) {
+        return LevelDB::readCurrentEntries(walk, source, index.versions, [&](const LevelDB::Entry& entry) {
             visitor.visitRecord(entry.userKey, entry.value);
         });
     });

@@ -75,6 +75,23 @@ template <typename Allocate> bool LevelFile::readWhole(Allocate&& allocate) {
     return true;
 }
 
+std::uint64_t LevelFile::size() {
+    std::lock_guard lock(mutex);
+    if (!stream.is_open()) return 0;
+    stream.clear();
+    stream.seekg(0, std::ios::end);
+    return static_cast<std::uint64_t>(std::max<std::streamoff>(stream.tellg(), 0));
+}
+
+std::size_t LevelFile::readAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) {
+    std::lock_guard lock(mutex);
+    if (!stream.is_open()) return 0;
+    stream.clear();
+    stream.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    stream.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(length));
+    return static_cast<std::size_t>(std::max<std::streamsize>(stream.gcount(), 0));
+}
+
 std::vector<std::uint8_t> LevelFile::readAll() {
     std::vector<std::uint8_t> bytes;
     readWhole([&bytes](std::size_t size) {

@@ -1,5 +1,6 @@
 #pragma once
-// One file of a LevelDB folder, opened lazily and read whole into memory.
+// One file of a LevelDB folder, opened lazily and read whole into memory, or piece by
+// piece (a table is read from its footer inward, TableFile.h).
 //
 // Opening takes an open-file slot, which closing gives back (a failed open gives it back
 // at once). A loader thread may hold() the file while it reads; the thread walking the
@@ -39,6 +40,12 @@ public:
     std::vector<std::uint8_t> readAll();
     // The same in a buffer of `pool`, whose pages earlier files have already touched.
     std::shared_ptr<PageBuffer> readAll(PageBufferPool& pool);
+
+    // The size of the open file; 0 when it is not open.
+    std::uint64_t size();
+    // Up to `length` bytes from `offset` into `into`; returns the number read, fewer where
+    // the file ends or fails to read.
+    std::size_t readAt(std::uint64_t offset, std::size_t length, std::uint8_t* into);
 
     void hold();
     void release();

@@ -58,6 +58,44 @@ pipe-log|mkfifo 000012.log|000012.log: not a regular file
 looping-table|ln -s 000010.ldb 000010.ldb|000010.ldb: Too many levels of symbolic links
 CASES
 
+# Sparse tables of 1 GiB that take no disk space: each is refused from its footer and
+# index, never read whole, so a run fits an address space smaller than one such file
+# (not capped under AddressSanitizer, which reserves far more for itself).
+bedrock_copy sparse
+for number in 20 21 22 23; do truncate -s 1G "sparse/db/0000$number.ldb"; done
+python3 - sparse/db <<'PY'
+import struct, sys
+def varint(value):
+    out = b""
+    while value >= 0x80:
+        out += bytes([value & 0x7F | 0x80])
+        value >>= 7
+    return out + bytes([value])
+def footer(path, offset, size):
+    handles = varint(0) + varint(0) + varint(offset) + varint(size)
+    with open(path, "r+b") as table:
+        table.seek(-48, 2)
+        table.write(handles.ljust(40, b"\0") + struct.pack("<Q", 0xdb4775248b80fb57))
+footer(sys.argv[1] + "/000021.ldb", 1 << 30, 100)
+footer(sys.argv[1] + "/000022.ldb", 4096, 4096)
+PY
+# capped COMMAND...: COMMAND in 1 GiB of address space, with few malloc arenas reserved.
+capped() {
+  if ldd "$bin" | grep -q libasan; then "$@"; else (ulimit -v 1048576 && export MALLOC_ARENA_MAX=2 && "$@"); fi
+}
+for arguments in "-q sparse sparse.png" "-q -j 8 sparse sparse8.png" "--info sparse"; do
+  # shellcheck disable=SC2086
+  capped run "sparse tables: $arguments" 0 "" sparse $arguments
+  case "$arguments" in
+    --info*) grep -q "Overworld" out.txt || fail "sparse tables: --info lists no Overworld" ;;
+    *)
+      for message in "warning: Invalid magic \(2 times\)" "warning: Invalid index block" "warning: Invalid data block"; do
+        grep -qE "$message" err.txt || fail "sparse tables: $arguments: no '$message'"
+      done
+      ;;
+  esac
+done
+
 # Looping links in the folders of the world around its storage.
 #   name | copy | command run in the world folder
 while IFS='|' read -r name copy make; do
