@@ -43,19 +43,24 @@ run() {
 bedrock_copy() { rm -rf "$1" && cp -r "$data/bedrock/1.18.0-updated-superflat" "$1"; }
 java_copy() { rm -rf "$1" && cp -r "$demo" "$1"; }
 
-# Odd entries among the LevelDB files: skipped and named, every other file read.
-#   name | command run in the db folder | what standard error names
-while IFS='|' read -r name make message; do
-  bedrock_copy "$name"
-  (cd "$name/db" && eval "$make")
+# Odd entries in a world: each is skipped (and named, where a message is given), and
+# everything else is read.
+#   name | copy | folder, below the world | command run there | what standard error names
+while IFS='|' read -r name copy where make message; do
+  "$copy" "$name"
+  (cd "$name/$where" && eval "$make")
   run "$name: render" 0 "$message" "$name" -q "$name" "$name.png"
   [ -s "$name.png" ] || fail "$name: no map"
   run "$name: --info" 0 "" "$name" --info "$name"
   grep -q "Overworld" out.txt || fail "$name: --info lists no Overworld"
 done <<'CASES'
-pipe-table|mkfifo 000010.ldb|000010.ldb: not a regular file
-pipe-log|mkfifo 000012.log|000012.log: not a regular file
-looping-table|ln -s 000010.ldb 000010.ldb|000010.ldb: Too many levels of symbolic links
+pipe-table|bedrock_copy|db|mkfifo 000010.ldb|000010.ldb: not a regular file
+pipe-log|bedrock_copy|db|mkfifo 000012.log|000012.log: not a regular file
+looping-table|bedrock_copy|db|ln -s 000010.ldb 000010.ldb|000010.ldb: Too many levels of symbolic links
+bedrock-world-loop|bedrock_copy|.|ln -s loop loop|
+java-world-loop|java_copy|.|ln -s loop loop && ln -s DIM7 DIM7|
+java-dimension-loop|java_copy|dimensions|ln -s loop loop && ln -s x minecraft/x|
+java-region-loop|java_copy|dimensions/minecraft/overworld/region|ln -s r.5.5.mca r.5.5.mca|r.5.5.mca: Too many levels
 CASES
 
 # Sparse tables of 1 GiB that take no disk space: each is refused from its footer and
@@ -95,22 +100,6 @@ for arguments in "-q sparse sparse.png" "-q -j 8 sparse sparse8.png" "--info spa
       ;;
   esac
 done
-
-# Looping links in the folders of the world around its storage.
-#   name | copy | command run in the world folder
-while IFS='|' read -r name copy make; do
-  "$copy" "$name"
-  (cd "$name" && eval "$make")
-  run "$name: render" 0 "" "$name" -q "$name" "$name.png"
-  [ -s "$name.png" ] || fail "$name: no map"
-  run "$name: --info" 0 "" "$name" --info "$name"
-  grep -q "Overworld" out.txt || fail "$name: --info lists no Overworld"
-done <<'CASES'
-bedrock-world-loop|bedrock_copy|ln -s loop loop
-java-world-loop|java_copy|ln -s loop loop && ln -s DIM7 DIM7
-java-dimension-loop|java_copy|ln -s loop dimensions/loop && ln -s x dimensions/minecraft/x
-java-region-loop|java_copy|ln -s r.5.5.mca dimensions/minecraft/overworld/region/r.5.5.mca
-CASES
 
 # Names with control characters, as a world's level.dat and folders may hold them: --info
 # shows them escaped, on the lines they belong to, and prints every line.
