@@ -8,6 +8,7 @@
 #include "app/control/WorldInfoLoad.h"
 #include "common/Log.h"
 #include "common/MemoryReuse.h"
+#include "common/PrintableText.h"
 #include "world/RenderTarget.h"
 #include "world/WorldDiscovery.h"
 
@@ -45,7 +46,7 @@ std::string worldAroundWorkingFolder() {
 void startLogging() {
     if (const std::string world = worldAroundWorkingFolder(); !world.empty()) {
         std::fprintf(stderr, "cartolux: warning: no log file: %s would be inside the world folder %s\n", logFileName,
-                     world.c_str());
+                     printableText(world).c_str());
         return setupNoLogging();
     }
     setupLogging();

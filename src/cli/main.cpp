@@ -10,6 +10,7 @@
 #include "common/Log.h"
 #include "common/MemoryReuse.h"
 #include "common/PathInside.h"
+#include "common/PrintableText.h"
 #include "render/ColorFileSearch.h"
 #include "render/RenderSetup.h"
 
@@ -35,7 +36,7 @@ std::string missingColorFileMessage() {
 void startLogging(const std::string& world) {
     if (isInsideFolder(world, logFileName)) {
         std::fprintf(stderr, "cartolux-render: warning: no log file: %s would be inside the world folder %s\n",
-                     logFileName, world.c_str());
+                     logFileName, printableText(world).c_str());
         return setupNoLogging();
     }
     try {
