@@ -6,10 +6,13 @@
 # tests/data/fuzz/<target>/, where the normal tests replay it; commit it with the fix.
 #
 #   bash scripts/fuzz.sh SECONDS [TARGET...]     (default: every target)
+#   bash scripts/fuzz.sh --build-only             (compiles every target, runs none; CI)
 # Prints the executions per second and the total of each run.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:?usage: fuzz.sh SECONDS [TARGET...]}"
+build_only=0
+[ "${1:-}" != "--build-only" ] || build_only=1
+seconds="${1:?usage: fuzz.sh SECONDS [TARGET...] | --build-only}"
 shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(nbt region chunk inflate colors java_level bedrock_level leveldb_table leveldb_log subchunk heights)
@@ -17,10 +20,13 @@ targets=("$@")
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/install-deps.sh" --fuzz
 build="$root/build-fuzz"
+# ccache where there is one (CI machines have none).
+launcher=()
+! command -v ccache >/dev/null || launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTOLUX_FUZZ=ON \
-  -DCARTOLUX_SANITIZE=ON -DCARTOLUX_GUI=OFF -DCARTOLUX_BENCHMARKS=OFF \
-  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null || exit 1
+  -DCARTOLUX_SANITIZE=ON -DCARTOLUX_GUI=OFF -DCARTOLUX_BENCHMARKS=OFF "${launcher[@]}" >/dev/null || exit 1
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" fuzz_seeds >/dev/null || exit 1
+[ "$build_only" -eq 0 ] || exit 0
 
 # The seeds of each target: real files of its kind.
 seeds_of() {

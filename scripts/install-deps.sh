@@ -12,8 +12,10 @@ packages=(
   help2man dpkg-dev file desktop-file-utils
   tesseract-ocr tesseract-ocr-eng
   libjs-leaflet chromium
+  clang libclang-rt-14-dev
 )
-# --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh); CI does no fuzzing.
+# --fuzz: only what the libFuzzer build needs (scripts/fuzz.sh). CI compiles the fuzz
+# programs, so that they cannot stop building unnoticed, but runs no fuzzing.
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
 fi

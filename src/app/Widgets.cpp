@@ -1,5 +1,7 @@
 #include "app/Widgets.h"
 
+#include "common/PrintableText.h"
+
 #include <imgui_stdlib.h>
 
 #include <filesystem>
@@ -47,12 +49,12 @@ bool ListCombo(const char* label, int& index, const std::vector<std::string>& it
     const bool empty = items.empty();
     const bool valid = !empty && index >= 0 && std::size_t(index) < items.size();
     ImGui::BeginDisabled(empty);
-    const bool open = ImGui::BeginCombo(label, valid ? items[std::size_t(index)].c_str() : "");
+    const bool open = ImGui::BeginCombo(label, valid ? printableText(items[std::size_t(index)]).c_str() : "");
     if (open) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             ImGui::PushID(int(i));
             const bool selected = int(i) == index;
-            if (ImGui::Selectable(items[i].c_str(), selected)) index = int(i);
+            if (ImGui::Selectable(printableText(items[i]).c_str(), selected)) index = int(i);
             if (selected) ImGui::SetItemDefaultFocus();
             ImGui::PopID();
         }

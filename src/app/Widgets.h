@@ -15,6 +15,7 @@
 #include <vector>
 
 // Disabled with an empty preview when `items` is empty. Clicking an entry sets `index`.
+// Entries are shown as printableText (they are names read from worlds).
 // Returns true while the combo is open; callers compare `index` before and after.
 bool ListCombo(const char* label, int& index, const std::vector<std::string>& items);
 

@@ -8,12 +8,15 @@
 #include "app/control/WorldInfoLoad.h"
 #include "common/Log.h"
 #include "common/MemoryReuse.h"
+#include "common/PrintableText.h"
+#include "world/RenderTarget.h"
 #include "world/WorldDiscovery.h"
 
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -26,6 +29,27 @@ std::vector<std::string> findWorldsSafely() {
         spdlog::error("Cannot list the worlds of the installation: {}", error.what());
         return {};
     }
+}
+
+// The world the working folder lies in (the folder itself or one above it), if any: the
+// log file is not written there.
+std::string worldAroundWorkingFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    for (; !error && !folder.empty(); folder = folder.parent_path()) {
+        if (Minecraft::chooseRenderTarget(folder.string(), 0).kind != Minecraft::NoWorld) return folder.string();
+        if (folder == folder.root_path()) break;
+    }
+    return {};
+}
+
+void startLogging() {
+    if (const std::string world = worldAroundWorkingFolder(); !world.empty()) {
+        std::fprintf(stderr, "cartolux: warning: no log file: %s would be inside the world folder %s\n", logFileName,
+                     printableText(world).c_str());
+        return setupNoLogging();
+    }
+    setupLogging();
 }
 
 void runFrameLoop(const MainWindowContext& context) {
@@ -46,7 +70,7 @@ void runFrameLoop(const MainWindowContext& context) {
 // queue (joining its thread), the counters it writes, the application.
 int main(int, char**) {
     keepFreedMemoryForReuse();
-    setupLogging();
+    startLogging();
     Application app;
     if (!app.createWindow("Cartolux 1.20", 400, 300)) {
         std::fprintf(stderr, "cartolux: the window cannot be opened: %s\n", app.problem.c_str());

@@ -17,9 +17,9 @@ bool ValueBudget::take(std::size_t bytes) {
     return false;
 }
 
-std::int64_t noteDrawnRecords(LevelDB::Reader& reader, VectorView image, std::int32_t dimension,
-                              const PositionSet& chunks, NotedRecords& records, ValueBudget* budget) {
-    return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
+std::int64_t noteDrawnRecords(const LevelDB::EntryWalk& walk, std::int32_t dimension, const PositionSet& chunks,
+                              NotedRecords& records, ValueBudget* budget) {
+    return walk([&](const LevelDB::Entry& entry) {
         ChunkKey key;
         if (!parseDrawnKey(entry.userKey, dimension, key) || !chunks.contains(glm::ivec2(key.x, key.z))) return;
         NotedRecord& record = records.emplace_back();

@@ -44,11 +44,11 @@ using NotedRecords = std::vector<NotedRecord>;
 // Parses the key when it is that of a height or sub-chunk record of `dimension`.
 bool parseDrawnKey(VectorView userKey, std::int32_t dimension, ChunkKey& key);
 
-// Notes the drawn records of `chunks` in one file image, with their values while `budget`
-// (may be null) lasts. Returns the reader's status (-1 with its `error` on failure; the
-// records before the failure stay noted).
-std::int64_t noteDrawnRecords(LevelDB::Reader& reader, VectorView image, std::int32_t dimension,
-                              const PositionSet& chunks, NotedRecords& records, ValueBudget* budget = nullptr);
+// Notes the drawn records of `chunks` among the entries of one file, with their values
+// while `budget` (may be null) lasts. Returns the walk's status (-1, with the reader's
+// `error`, on failure; the records before the failure stay noted).
+std::int64_t noteDrawnRecords(const LevelDB::EntryWalk& walk, std::int32_t dimension, const PositionSet& chunks,
+                              NotedRecords& records, ValueBudget* budget = nullptr);
 
 struct RecordIndex {
     // Notes one file's records; files are added in the order of their source ids.

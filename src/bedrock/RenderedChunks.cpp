@@ -62,7 +62,10 @@ void RenderedChunks::erase(const std::unordered_set<glm::ivec2, CoordinateHash>&
     std::unordered_map<glm::ivec2, Presence, CoordinateHash> erased;
     for (glm::ivec2 position : positions)
         if (contains(position)) erased[regionOfChunk(position)].set(slotOf(position));
-    for (const auto& [coordinate, slots] : erased) {
+    // No structured binding here: clang 14 does not let a lambda capture one.
+    for (const auto& regionSlots : erased) {
+        const glm::ivec2 coordinate = regionSlots.first;
+        const Presence& slots = regionSlots.second;
         Region& region = regions.at(coordinate);
         std::erase_if(region.entries, [&slots](const Entry& entry) { return slots.test(slotOf(entry.position)); });
         region.present &= ~slots;

@@ -7,6 +7,7 @@
 #include "leveldb/LevelReader.h"
 #include "leveldb/LogReader.h"
 #include "leveldb/StoreVersions.h"
+#include "leveldb/TableFile.h"
 #include "render/ChunkRender.h"
 #include "render/RegionChunks.h"
 #include "render/RenderSetup.h"
@@ -111,14 +112,29 @@ LevelDB::BlockFilter blockFilterOf(const ChunkRanges& ranges) {
     return [&ranges](VectorView lowest, VectorView highest) { return ranges.mayHold(lowest, highest); };
 }
 
-std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPool& images) {
+// The log's bytes; `error`, when given, receives why the log could not be opened.
+std::shared_ptr<PageBuffer> readLogImage(LevelDirectory& directory, PageBufferPool& images,
+                                         std::string* error = nullptr) {
     std::shared_ptr<LevelFile> log = directory.openLogFile();
+    if (error) *error = log->error();
     std::shared_ptr<PageBuffer> image = log->readAll(images);
     log->closeOrDefer();
     return image;
 }
 
 VectorView viewOf(const PageBuffer& bytes) { return {bytes.data(), bytes.size()}; }
+
+// Gives a file held for a job back when the job is done reading it, however it ends.
+class FileRelease {
+public:
+    explicit FileRelease(LevelFile& file) : file(file) {}
+    ~FileRelease() { file.release(); }
+    FileRelease(const FileRelease&) = delete;
+    FileRelease& operator=(const FileRelease&) = delete;
+
+private:
+    LevelFile& file;
+};
 
 // Calls use(file, source, ranges) for every table that touches some of `chunks`, open and
 // held for the job `use` starts, which releases it; `ranges` are those of the chunks both
@@ -182,7 +198,7 @@ bool Worker::readWorld(World& world, LevelDB::Reader& reader, const RecordRead& 
 // A table holds the records of a chunk next to each other (their keys begin with its
 // position), so a chunk is whole, and drawn at once, when a record of another one begins.
 // Drawing chunks one by one keeps the decoded ones few and the memory they use warm.
-bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
+bool Worker::readTable(World& world, LevelDB::TableSource& table, FileChunks& touched) {
     LevelDB::LevelReader reader;
     if (areaRanges) reader.blockFilter = blockFilterOf(*areaRanges);
     double drawingTime = 0;
@@ -190,7 +206,7 @@ bool Worker::readTable(World& world, VectorView image, FileChunks& touched) {
     return readWorld(
         world, reader,
         [&](V& visitor) {
-            return reader.readEntries(image, [&](const LevelDB::Entry& entry) {
+            return reader.readTable(table, [&](const LevelDB::Entry& entry) {
                 ChunkKey key;
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
                 const glm::ivec2 position(key.x, key.z);
@@ -225,7 +241,7 @@ bool Worker::readLog(World& world, VectorView image, LevelDB::SourceId source, F
     return readWorld(
         world, reader,
         [&](V& visitor) {
-            return LevelDB::readCurrentEntries(reader, image, source, newest, [&](const LevelDB::Entry& entry) {
+            return LevelDB::readCurrentEntries(reader.walk(image), source, newest, [&](const LevelDB::Entry& entry) {
                 visitor.visitRecord(entry.userKey, entry.value);
                 ChunkKey key;
                 if (!parseDrawnKey(entry.userKey, world.dimension, key)) return;
@@ -274,18 +290,31 @@ std::shared_ptr<World> Worker::loadWorld(std::shared_ptr<LevelFile> file, int di
     return world;
 }
 
+void Worker::reportUnreadFile(const std::string& text) {
+    spdlog::error("LevelDB file not read: {}", text);
+    stats.addFailure("LevelDB file not read: " + text);
+    stats.count(Statistics::Counter::Parse);
+}
+
 void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
+    std::optional<FileRelease> held(std::in_place, file);
+    if (std::string error = file.error(); !error.empty()) {
+        discardFile(world, touched);
+        return reportUnreadFile(file.name + ": " + error);
+    }
     try {
-        std::shared_ptr<PageBuffer> image = file.readAll(*images);
-        file.release();
-        const bool read = readTable(world, viewOf(*image), touched);
+        bool read = false;
+        {
+            LevelDB::TableFile table(file, tableBytes.get());
+            read = readTable(world, table, touched);
+        }
+        held.reset();
         touched.finish();
         if (!read) return discardFile(world, touched);
-        image.reset();
         firstAdvance.emit(1);
         renderLoaded(world);
     } catch (const std::exception& error) {
-        file.release();
+        held.reset();
         discardFile(world, touched);
         logFailure(stats, "Load", file.name, error);
     }
@@ -293,7 +322,9 @@ void Worker::loadTable(LevelFile& file, World& world, FileChunks& touched) {
 
 void Worker::loadLog(LevelDirectory& directory, World& world) {
     const LevelDB::SourceId source = LevelDB::logSource(directory);
-    const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images);
+    std::string error;
+    const std::shared_ptr<PageBuffer> image = readLogImage(directory, *images, &error);
+    if (!error.empty()) reportUnreadFile(directory.logName + ": " + error);
     if (directory.tableCount() > 0) {
         keptLogImage = image;
         logReader.keepRecords();
@@ -375,11 +406,13 @@ void Worker::renderWorld(const std::string& folder, int dimension) {
     }
     LevelDirectory directory(folder);
     areaRanges = areaChunkRanges(dimension);
+    for (const std::string& skipped : directory.skipped) reportUnreadFile(skipped);
     const bool hasLog = !directory.logName.empty();
     firstCount = static_cast<int>(directory.tableCount()) + (hasLog ? 1 : 0);
     firstTotal.emit(firstCount);
     fileChunks.assign(directory.tableCount() + 1, FileChunks());
     images = std::make_shared<PageBufferPool>(static_cast<std::size_t>(pool.threadCount()) + 1, std::size_t{64} << 20);
+    tableBytes = std::make_shared<LevelDB::ReadBudget>(tableBytesHeld);
 
     // Shared with the loads, which may outlive this call when it throws.
     const auto loadsLeft = std::make_shared<std::latch>(static_cast<std::ptrdiff_t>(directory.tableCount()));
@@ -467,20 +500,20 @@ std::vector<NotedRecords> Worker::noteMixedRecords(LevelDirectory& directory,
                                                              std::shared_ptr<const ChunkRanges> ranges) {
         // A damaged table is read whole, so that it notes what its load noted.
         const bool filtered = !fileChunks[source].failed;
-        jobs[source] = pool.submit(notingPriority, [file, ranges, filtered, images = images, budget] {
-            std::shared_ptr<PageBuffer> image = file->readAll(*images);
-            file->release();
+        jobs[source] = pool.submit(notingPriority, [file, ranges, filtered, tableBytes = tableBytes, budget] {
+            const FileRelease held(*file);
+            LevelDB::TableFile table(*file, tableBytes.get());
             LevelDB::LevelReader reader;
             if (filtered) reader.blockFilter = blockFilterOf(*ranges);
             NotedRecords records;
-            noteDrawnRecords(reader, viewOf(*image), ranges->dimension, ranges->chunks, records, budget.get());
+            noteDrawnRecords(reader.walk(table), ranges->dimension, ranges->chunks, records, budget.get());
             return records;
         });
     });
     std::vector<NotedRecords> noted(fileChunks.size());
     const LevelDB::SourceId log = LevelDB::logSource(directory);
     if (!logImage.empty())
-        noteDrawnRecords(logReader, logImage, chunks->dimension, chunks->chunks, noted[log], budget.get());
+        noteDrawnRecords(logReader.walk(logImage), chunks->dimension, chunks->chunks, noted[log], budget.get());
     for (LevelDB::SourceId source = 0; source < log; ++source)
         if (jobs[source].valid()) noted[source] = jobs[source].get();
     return noted;
@@ -524,13 +557,13 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     forEachTouchingTable(directory, fileChunks, *chunks, [&](std::shared_ptr<LevelFile> file, LevelDB::SourceId source,
                                                              std::shared_ptr<const ChunkRanges> ranges) {
         if (fileChunks[source].failed) return file->release();
-        loaded.push_back(pool.submit(loadPriority, [this, file, ranges, index, source, images = images] {
+        loaded.push_back(pool.submit(loadPriority, [this, file, ranges, index, source] {
             auto world = std::make_shared<World>(file->name, ranges->dimension);
-            std::shared_ptr<PageBuffer> image = file->readAll(*images);
-            file->release();
+            const FileRelease held(*file);
+            LevelDB::TableFile table(*file, tableBytes.get());
             LevelDB::LevelReader reader;
             reader.blockFilter = blockFilterOf(*ranges);
-            if (!readCurrent(*world, reader, viewOf(*image), source, *index)) world->chunks.clear();
+            if (!readCurrent(*world, reader, reader.walk(table), source, *index)) world->chunks.clear();
             return world;
         }));
     });
@@ -538,7 +571,7 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     const LevelDB::SourceId log = LevelDB::logSource(directory);
     if (!fileChunks[log].failed && !logImage.empty()) {
         LevelDB::LogReader reader;
-        if (!readCurrent(merged, reader, logImage, log, *index)) merged.chunks.clear();
+        if (!readCurrent(merged, reader, reader.walk(logImage), log, *index)) merged.chunks.clear();
     }
     // Newest first: of two sections for one height the older file's stays, as when the
     // newer file's world absorbs the older one in the loads' merges.
@@ -547,10 +580,10 @@ World Worker::loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const 
     return merged;
 }
 
-bool Worker::readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,
-                         const RecordIndex& index) {
+bool Worker::readCurrent(World& world, LevelDB::Reader& reader, const LevelDB::EntryWalk& walk,
+                         LevelDB::SourceId source, const RecordIndex& index) {
     return readWorld(world, reader, [&](V& visitor) {
-        return LevelDB::readCurrentEntries(reader, image, source, index.versions, [&](const LevelDB::Entry& entry) {
+        return LevelDB::readCurrentEntries(walk, source, index.versions, [&](const LevelDB::Entry& entry) {
             visitor.visitRecord(entry.userKey, entry.value);
         });
     });

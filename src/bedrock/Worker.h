@@ -19,7 +19,10 @@
 #include "bedrock/RecordIndex.h"
 #include "bedrock/World.h"
 #include "io/PageBufferPool.h"
+#include "leveldb/BlockDecompression.h"
 #include "leveldb/LogReader.h"
+#include "leveldb/ReadBudget.h"
+#include "leveldb/TableSource.h"
 #include "render/RegionRenderData.h"
 #include "render/WorkerBase.h"
 
@@ -59,6 +62,9 @@ public:
     // The bytes of record values kept to draw the chunks touched by several files again
     // without reading the files twice; a redraw that needs more reads them again.
     std::size_t redrawValueBytes = std::size_t{64} << 20;
+    // The bytes of table files the loads hold at once, whatever the thread count: enough
+    // for one read ahead per thread of a machine with many, and for the largest block.
+    std::size_t tableBytesHeld = LevelDB::maxBlockSize + (std::size_t{16} << 20);
 
 private:
     // Runs `read`, which hands a file's records to the visitor, into `world`; false when
@@ -67,9 +73,11 @@ private:
     using RecordRead = std::function<std::int64_t(V& visitor)>;
     bool readWorld(World& world, LevelDB::Reader& reader, const RecordRead& read,
                    const double* drawingTime = nullptr);
-    bool readTable(World& world, VectorView image, FileChunks& touched);
+    bool readTable(World& world, LevelDB::TableSource& table, FileChunks& touched);
     bool readLog(World& world, VectorView image, LevelDB::SourceId source, FileChunks& touched);
     void loadTable(LevelFile& file, World& world, FileChunks& touched);
+    // Logs and counts a file that was not read: "name: reason".
+    void reportUnreadFile(const std::string& text);
     void loadLog(LevelDirectory& directory, World& world);
     // Draws the chunk at `position`, whose records have all been read, and forgets its
     // names; the time it took is added to `drawingTime`.
@@ -106,7 +114,7 @@ private:
                               const RecordIndex& index);
     World loadMixedRecords(LevelDirectory& directory, std::shared_ptr<const ChunkRanges> chunks,
                            std::shared_ptr<const RecordIndex> index, VectorView logImage);
-    bool readCurrent(World& world, LevelDB::Reader& reader, VectorView image, LevelDB::SourceId source,
+    bool readCurrent(World& world, LevelDB::Reader& reader, const LevelDB::EntryWalk& walk, LevelDB::SourceId source,
                      const RecordIndex& index);
     // Logs and counts the failures of `world` outside `skipped`.
     void reportFailures(const World& world, const PositionSet& skipped);
@@ -114,8 +122,10 @@ private:
 
     // The chunks each file touches, by source id (the tables in name order, then the log).
     std::vector<FileChunks> fileChunks;
-    // The file images of a run reuse each other's pages.
+    // The log images of a run reuse each other's pages.
     std::shared_ptr<PageBufferPool> images;
+    // The bytes of tables the jobs of a run hold at once, read range by range.
+    std::shared_ptr<LevelDB::ReadBudget> tableBytes;
     // The log's image, read once for its load and for drawing the chunks it shares with
     // the tables again; kept from the one to the other when there are tables.
     std::shared_ptr<PageBuffer> keptLogImage;

@@ -2,6 +2,7 @@
 
 #include "cli/PositionsJson.h"
 #include "cli/RenderCommand.h"
+#include "common/PrintableText.h"
 #include "world/WorldInfoLoader.h"
 #include "world/WorldKind.h"
 #include "world/WorldSummary.h"
@@ -57,7 +58,8 @@ std::string worldInfoText(const Minecraft::WorldInfo& info, int selectedDimensio
     text += "Dimensions:\n";
     for (const Minecraft::DimensionInfo& dimension : info.dimensions)
         text += fmt::format("  {:>4}  {}  {} chunks\n", dimension.id,
-                            dimension.name.empty() ? "(region folder)" : dimension.name, dimension.chunkCount);
+                            dimension.name.empty() ? "(region folder)" : printableText(dimension.name),
+                            dimension.chunkCount);
     return text;
 }
 

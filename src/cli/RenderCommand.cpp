@@ -4,6 +4,7 @@
 #include "bedrock/Worker.h"
 #include "cli/MapMarks.h"
 #include "cli/ProgressBars.h"
+#include "common/PrintableText.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
 #include "render/OutputCheck.h"
@@ -41,10 +42,12 @@ void connectProgress(WorkerBase& worker, ProgressBars& bars) {
 }
 
 // Every failure of the run, once per text with its count: the report on standard output
-// may be silenced, these may not.
+// may be silenced, these may not. The texts may hold names of the world's files.
 void printFailures(const Statistics& stats) {
-    for (const auto& [text, count] : stats.failureCounts())
+    for (const auto& [failure, count] : stats.failureCounts()) {
+        const std::string text = printableText(failure);
         printError(count == 1 ? "warning: " + text : fmt::format("warning: {} ({} times)", text, count));
+    }
 }
 
 } // namespace
@@ -67,11 +70,11 @@ int runRenderCommand(const CommandLine& commandLine, std::atomic<bool>& running)
                                target.path));
         return exitFailure;
     }
-    // One after the other: preparing a folder output creates it, which must not happen inside the world.
-    std::string refused = refuseOutputInsideWorld(commandLine.world, commandLine.output);
-    if (refused.empty()) refused = prepareOutput(commandLine.output, type);
-    if (!refused.empty()) {
-        printError(refused);
+    // Nothing is created before the output is known to lie outside the world.
+    std::string refusal = refuseOutputInsideWorld(commandLine.world, commandLine.output);
+    if (refusal.empty()) refusal = prepareOutput(commandLine.output, type);
+    if (!refusal.empty()) {
+        printError(refusal);
         return exitFailure;
     }
 

@@ -9,10 +9,11 @@
 #include "cli/RenderCommand.h"
 #include "common/Log.h"
 #include "common/MemoryReuse.h"
+#include "common/PathInside.h"
+#include "common/PrintableText.h"
 #include "render/ColorFileSearch.h"
 #include "render/RenderSetup.h"
 
-#include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -31,13 +32,18 @@ std::string missingColorFileMessage() {
 }
 
 // The log goes to "log.txt" in the working directory, as for the interface; where that
-// cannot be written the run goes on without a log.
-void startLogging() {
+// cannot be written, or would lie inside the world, the run goes on without a log.
+void startLogging(const std::string& world) {
+    if (isInsideFolder(world, logFileName)) {
+        std::fprintf(stderr, "cartolux-render: warning: no log file: %s would be inside the world folder %s\n",
+                     logFileName, printableText(world).c_str());
+        return setupNoLogging();
+    }
     try {
         setupLogging();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "cartolux-render: no log file: %s\n", error.what());
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("cartolux", std::make_shared<spdlog::sinks::null_sink_mt>()));
+        setupNoLogging();
     }
 }
 
@@ -52,7 +58,7 @@ int run(int argc, char** argv) {
         std::printf("%s", usageText().c_str());
         return exitRendered;
     }
-    startLogging();
+    startLogging(parsed.commandLine.world);
     if (std::string problem = resolveDimensionName(parsed.commandLine); !problem.empty()) {
         std::fprintf(stderr, "cartolux-render: %s\n", problem.c_str());
         return exitFailure;

@@ -5,4 +5,11 @@
 
 #include <string>
 
-void setupLogging(const std::string& path = "log.txt");
+// The log file, in the working folder.
+inline constexpr const char* logFileName = "log.txt";
+
+void setupLogging(const std::string& path = logFileName);
+
+// The same logger writing nowhere: for a run whose log file would lie inside the world it
+// reads, whose files are never written.
+void setupNoLogging();

@@ -1,10 +1,8 @@
 #include "leveldb/LevelDirectory.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include "common/FolderEntries.h"
 
-namespace fs = std::filesystem;
+#include <algorithm>
 
 namespace {
 
@@ -16,13 +14,15 @@ bool endsWith(const std::string& name, const char* suffix) {
 } // namespace
 
 LevelDirectory::LevelDirectory(std::string path) : folder(std::move(path)) {
-    std::error_code error;
-    if (!fs::is_directory(fs::path(folder), error)) return;
-    for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
-        if (entry.is_directory()) continue;
-        std::string name = entry.path().filename().string();
-        if (endsWith(name, ".ldb")) tableFiles.push_back(std::make_shared<LevelFile>(std::move(name)));
-        else if (endsWith(name, ".log") && name > logName) logName = std::move(name);
+    for (FolderEntry& entry : listFolder(folder)) {
+        const bool table = endsWith(entry.name, ".ldb");
+        if ((!table && !endsWith(entry.name, ".log")) || entry.type == std::filesystem::file_type::directory) continue;
+        if (!entry.error.empty() || entry.type != std::filesystem::file_type::regular) {
+            skipped.push_back(entry.name + ": " + (entry.error.empty() ? "not a regular file" : entry.error));
+            continue;
+        }
+        if (table) tableFiles.push_back(std::make_shared<LevelFile>(std::move(entry.name)));
+        else if (entry.name > logName) logName = std::move(entry.name);
     }
     std::sort(tableFiles.begin(), tableFiles.end(),
               [](const auto& a, const auto& b) { return a->name < b->name; });

@@ -2,8 +2,9 @@
 // The files of a LevelDB folder (a Bedrock world's "db"): the ".ldb" tables sorted by
 // name, which with LevelDB's zero-padded file numbers is oldest first, and the ".log"
 // write-ahead log. Other files (CURRENT, MANIFEST-*, LOG) and folders are ignored. The
-// folder is listed once, at construction; a missing folder lists nothing, other
-// file-system errors are thrown as std::filesystem::filesystem_error.
+// folder is listed once, at construction; a missing folder lists nothing. A table or log
+// that is not a regular file (a named pipe would block the read for ever) or whose status
+// cannot be read (a looping link) is never opened: it is named in `skipped`.
 //
 // Iterating opens one table at a time: begin() opens the first, advancing closes the
 // current one (closeOrDefer, so a held file closes when its loader releases it) and opens
@@ -52,4 +53,6 @@ public:
     // The ".log" file, the highest-numbered when a crash left an older one behind; empty
     // when the folder has none.
     std::string logName;
+    // "name: reason", one per table or log left out.
+    std::vector<std::string> skipped;
 };

@@ -6,19 +6,46 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 LevelFile::~LevelFile() {
     std::lock_guard lock(mutex);
     close();
 }
 
+namespace {
+
+// Why `path` is not opened: anything but a regular file (a named pipe would wait for a
+// writer for ever), or a status that cannot be read. Empty for a regular file.
+std::string refusalOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) return error.message();
+    return std::filesystem::is_regular_file(status) ? std::string() : "not a regular file";
+}
+
+} // namespace
+
 void LevelFile::open(const std::string& folder) {
     std::lock_guard lock(mutex);
     close();
+    const std::string path = joinPath(folder, name);
+    openError = refusalOf(path);
+    if (!openError.empty()) return;
     acquireFileSlot();
     hasSlot = true;
-    stream.open(joinPath(folder, name), std::ios::binary);
-    if (!stream.is_open()) close();
+    errno = 0;
+    stream.open(path, std::ios::binary);
+    if (stream.is_open()) return;
+    openError = errno != 0 ? std::strerror(errno) : "cannot open it";
+    close();
+}
+
+std::string LevelFile::error() {
+    std::lock_guard lock(mutex);
+    return openError;
 }
 
 bool LevelFile::isOpen() {
@@ -46,6 +73,23 @@ template <typename Allocate> bool LevelFile::readWhole(Allocate&& allocate) {
         std::fill(bytes + read, bytes + size, 0);
     }
     return true;
+}
+
+std::uint64_t LevelFile::size() {
+    std::lock_guard lock(mutex);
+    if (!stream.is_open()) return 0;
+    stream.clear();
+    stream.seekg(0, std::ios::end);
+    return static_cast<std::uint64_t>(std::max<std::streamoff>(stream.tellg(), 0));
+}
+
+std::size_t LevelFile::readAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) {
+    std::lock_guard lock(mutex);
+    if (!stream.is_open()) return 0;
+    stream.clear();
+    stream.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    stream.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(length));
+    return static_cast<std::size_t>(std::max<std::streamsize>(stream.gcount(), 0));
 }
 
 std::vector<std::uint8_t> LevelFile::readAll() {

@@ -1,5 +1,6 @@
 #pragma once
-// One file of a LevelDB folder, opened lazily and read whole into memory.
+// One file of a LevelDB folder, opened lazily and read whole into memory, or piece by
+// piece (a table is read from its footer inward, TableFile.h).
 //
 // Opening takes an open-file slot, which closing gives back (a failed open gives it back
 // at once). A loader thread may hold() the file while it reads; the thread walking the
@@ -26,16 +27,25 @@ public:
     LevelFile(const LevelFile&) = delete;
     LevelFile& operator=(const LevelFile&) = delete;
 
-    // Opens folder/name for reading; failure leaves the file closed and reading it gives
-    // nothing.
+    // Opens folder/name for reading; failure leaves the file closed, reading it gives
+    // nothing and error() says why. Only a regular file is opened.
     void open(const std::string& folder);
     bool isOpen();
+    // Why the last open failed ("Permission denied", "not a regular file"); empty when it
+    // did not.
+    std::string error();
 
     // The whole file. Unopened, empty or oversized files give an empty vector; a short
     // read is logged ("Invalid read from file") and the unread tail stays zero.
     std::vector<std::uint8_t> readAll();
     // The same in a buffer of `pool`, whose pages earlier files have already touched.
     std::shared_ptr<PageBuffer> readAll(PageBufferPool& pool);
+
+    // The size of the open file; 0 when it is not open.
+    std::uint64_t size();
+    // Up to `length` bytes from `offset` into `into`; returns the number read, fewer where
+    // the file ends or fails to read.
+    std::size_t readAt(std::uint64_t offset, std::size_t length, std::uint8_t* into);
 
     void hold();
     void release();
@@ -54,4 +64,5 @@ private:
     bool closePending = false;
     bool hasSlot = false;
     std::ifstream stream;
+    std::string openError;
 };

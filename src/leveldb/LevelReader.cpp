@@ -23,10 +23,9 @@ bool readHandle(ByteCursor& cursor, BlockHandle& handle) {
     return cursor.varint64(handle.offset) && cursor.varint64(handle.size);
 }
 
-// Whether the block and its type byte and checksum lie inside the image.
-bool fitsImage(const BlockHandle& handle, VectorView image) {
-    return handle.size <= maxBlockSize && handle.offset <= image.size() &&
-           handle.size + blockTrailerSize <= image.size() - handle.offset;
+// Whether the block and its type byte and checksum lie inside a table of `size` bytes.
+bool fitsTable(const BlockHandle& handle, std::uint64_t size) {
+    return handle.size <= maxBlockSize && handle.offset <= size && handle.size + blockTrailerSize <= size - handle.offset;
 }
 
 // The user key of an index separator; a separator too short for its trailer is taken
@@ -39,24 +38,39 @@ VectorView lowerUserKey(const std::vector<std::uint8_t>& separator) {
     return separator.size() < internalKeyTrailerSize ? VectorView() : upperUserKey(separator);
 }
 
-VectorView loadBlock(VectorView image, const BlockHandle& handle, BlockInflater& inflater) {
-    const std::size_t offset = static_cast<std::size_t>(handle.offset);
+// The block's content, empty when it cannot be read or decompressed.
+VectorView loadBlock(TableSource& table, const BlockHandle& handle, BlockInflater& inflater) {
     const std::size_t size = static_cast<std::size_t>(handle.size);
-    return decompressBlock(image[offset + size], image.slice(offset, size), inflater);
+    VectorView stored;
+    if (!table.read(handle.offset, size + blockTrailerSize, stored)) return {};
+    return decompressBlock(stored[size], stored.slice(0, size), inflater);
 }
 
 } // namespace
 
 std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handler) {
-    if (data.size() < tableFooterSize) return fail("Unable to read footer");
-    if (loadLittleEndian<std::uint64_t>(data.end() - 8) != tableMagic) return fail("Invalid magic");
+    TableImage image(data);
+    return readTable(image, handler);
+}
 
-    ByteCursor footer(data.slice(data.size() - tableFooterSize, tableFooterSize - 8));
+EntryWalk LevelReader::walk(TableSource& table) {
+    return [this, &table](const EntryHandler& handler) { return readTable(table, handler); };
+}
+
+std::int64_t LevelReader::readTable(TableSource& table, const EntryHandler& handler) {
+    const std::uint64_t size = table.size();
+    VectorView footerBytes;
+    if (size < tableFooterSize || !table.read(size - tableFooterSize, tableFooterSize, footerBytes))
+        return fail("Unable to read footer");
+    if (loadLittleEndian<std::uint64_t>(footerBytes.end() - 8) != tableMagic) return fail("Invalid magic");
+
+    ByteCursor footer(footerBytes.slice(0, tableFooterSize - 8));
     BlockHandle metaindex, index;
-    if (!readHandle(footer, metaindex) || !readHandle(footer, index) || !fitsImage(index, data))
+    if (!readHandle(footer, metaindex) || !readHandle(footer, index) || !fitsTable(index, size))
         return fail("Invalid index block");
-    // The index is walked whole before the first data block reuses the inflater's room.
-    const VectorView indexBlock = loadBlock(data, index, inflater);
+    // The index is walked whole before the first data block reuses the inflater's room
+    // and the table's buffer.
+    const VectorView indexBlock = loadBlock(table, index, inflater);
 
     // Offset to size; a repeated offset keeps its first size.
     std::map<std::uint64_t, std::uint64_t> dataBlocks;
@@ -66,7 +80,7 @@ std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handl
     bool walked = readBlockEntries(indexBlock, [&](const std::vector<std::uint8_t>& separator, VectorView value) {
         ByteCursor cursor(value);
         BlockHandle handle;
-        handlesValid = readHandle(cursor, handle) && fitsImage(handle, data);
+        handlesValid = readHandle(cursor, handle) && fitsTable(handle, size);
         const bool wanted = !blockFilter || blockFilter(lowerUserKey(previousSeparator), upperUserKey(separator));
         if (handlesValid && wanted) dataBlocks.emplace(handle.offset, handle.size);
         previousSeparator = separator;
@@ -75,8 +89,8 @@ std::int64_t LevelReader::readEntries(VectorView data, const EntryHandler& handl
     if (!handlesValid) return fail("Invalid data block");
     if (!walked) return fail("Invalid index block");
 
-    for (const auto& [offset, size] : dataBlocks) {
-        const VectorView block = loadBlock(data, {offset, size}, inflater);
+    for (const auto& [offset, blockSize] : dataBlocks) {
+        const VectorView block = loadBlock(table, {offset, blockSize}, inflater);
         if (block.empty()) return fail("Unable to read block");
         bool keysValid = true;
         walked = readBlockEntries(block, [&](const std::vector<std::uint8_t>& key, VectorView value) {

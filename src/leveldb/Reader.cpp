@@ -2,6 +2,10 @@
 
 namespace LevelDB {
 
+EntryWalk Reader::walk(VectorView data) {
+    return [this, data](const EntryHandler& handler) { return readEntries(data, handler); };
+}
+
 std::int64_t Reader::read(VectorView data, EntryCallback callback) {
     std::vector<std::uint8_t> key;
     return readEntries(data, [&](const Entry& entry) {

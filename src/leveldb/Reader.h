@@ -25,6 +25,9 @@ namespace LevelDB {
 
 using EntryHandler = std::function<void(const Entry& entry)>;
 using EntryCallback = std::function<void(const std::vector<std::uint8_t>& key, VectorView value)>;
+// Hands every entry of one file to a handler and returns the reader's status: a reader
+// over a file image (Reader::walk) or over a table read from its file (LevelReader::walk).
+using EntryWalk = std::function<std::int64_t(const EntryHandler& handler)>;
 
 class Visitor {
 public:
@@ -38,6 +41,9 @@ public:
 
     // 0 on success, -1 on failure with `error` set.
     virtual std::int64_t readEntries(VectorView data, const EntryHandler& handler) = 0;
+
+    // readEntries over `data`, which must outlive the walk.
+    EntryWalk walk(VectorView data);
 
     std::int64_t read(VectorView data, EntryCallback callback);
     std::int64_t read(const std::vector<std::uint8_t>& data, Visitor& visitor);

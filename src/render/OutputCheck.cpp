@@ -1,10 +1,10 @@
 #include "render/OutputCheck.h"
 
+#include "common/PathInside.h"
 #include "render/web/WebFolder.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -49,12 +49,7 @@ std::string prepareOutput(const std::string& output, ImageType type) {
 }
 
 std::string refuseOutputInsideWorld(const std::string& world, const std::string& output) {
-    std::error_code error;
-    fs::path worldPath = fs::weakly_canonical(world, error);
-    fs::path outputPath = fs::weakly_canonical(output, error);
-    if (error) return {};
-    auto [worldEnd, outputAt] = std::mismatch(worldPath.begin(), worldPath.end(), outputPath.begin(), outputPath.end());
-    if (worldEnd != worldPath.end()) return {};
+    if (!isInsideFolder(world, output)) return {};
     return fmt::format("refusing to write {} inside the world folder {}: the world's files are never written", output,
                        world);
 }

@@ -15,7 +15,8 @@ bool isFolderOutput(ImageType type);
 // Empty when the output is usable; otherwise why it is not.
 std::string prepareOutput(const std::string& output, ImageType type);
 
-// Empty when `output` lies outside the folder `world`; otherwise why it is refused.
+// Empty when `output` lies outside the folder `world`; otherwise why it is refused. Call
+// it before prepareOutput, which may create the output folder.
 std::string refuseOutputInsideWorld(const std::string& world, const std::string& output);
 
 // True when the run left a picture at `output`, or a folder output that is not empty.

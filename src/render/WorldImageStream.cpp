@@ -45,9 +45,13 @@ WorldImageStream::WorldImageStream(std::shared_ptr<RenderSettings> renderSetting
     if (scale == 0 || regions.empty()) return;
     bounds = boundsOf(regions);
     frame = pictureFrame(bounds, scale, settings->area, settings->scale);
+    // Regions may lie anywhere in the 32-bit range: a picture too large to be written is
+    // refused before anything is sized by its span.
+    if (!pictureFits(frame, bounds, settings->area.has_value(), problem)) return;
     drawn = drawnColumns(frame, bounds, scale);
     rows.resize(static_cast<std::size_t>(static_cast<std::int64_t>(bounds.maxZ) - bounds.minZ + 1));
-    for (glm::ivec2 region : regions) ++rows[static_cast<std::size_t>(region.y - bounds.minZ)].expected;
+    for (glm::ivec2 region : regions)
+        ++rows[static_cast<std::size_t>(static_cast<std::int64_t>(region.y) - bounds.minZ)].expected;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const std::int64_t top = (bounds.minZ + static_cast<std::int64_t>(index)) * scale;
         const std::int64_t first = std::max(top, frame.top);
@@ -67,6 +71,7 @@ WorldImageStream::~WorldImageStream() {
 }
 
 bool WorldImageStream::start() {
+    if (!problem.empty()) return false;
     if (!pictureFits(frame, bounds, settings->area.has_value(), problem)) return false;
     writer = std::thread([this, width = frame.outputWidth(), height = frame.outputHeight()] {
         reserveThreadHeap();
@@ -203,8 +208,9 @@ void WorldImageStream::deliver(glm::ivec2 region, std::shared_ptr<RegionRenderDa
     Row& row = rows[static_cast<std::size_t>(index)];
     // A row of regions outside the frame is never encoded.
     if (row.released) result.reset();
-    if (result && column >= 0 && column <= bounds.maxX - bounds.minX) {
-        if (row.columns.empty()) row.columns.resize(static_cast<std::size_t>(bounds.maxX - bounds.minX) + 1);
+    const std::int64_t lastColumn = static_cast<std::int64_t>(bounds.maxX) - bounds.minX;
+    if (result && column >= 0 && column <= lastColumn) {
+        if (row.columns.empty()) row.columns.resize(static_cast<std::size_t>(lastColumn) + 1);
         row.columns[static_cast<std::size_t>(column)] = std::move(result);
     }
     ++row.delivered;

@@ -48,7 +48,7 @@ public:
     WorldImageStream& operator=(const WorldImageStream&) = delete;
 
     // False when the layout has no whole picture or there are no regions.
-    bool needed() const { return scale > 0 && !rows.empty(); }
+    bool needed() const { return scale > 0 && (!rows.empty() || !problem.empty()); }
     // Starts the writer; false with `problem` set when the picture would be too large.
     bool start();
 

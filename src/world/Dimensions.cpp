@@ -1,5 +1,6 @@
 #include "world/Dimensions.h"
 
+#include "common/FolderEntries.h"
 #include "common/Path.h"
 
 #include <fmt/format.h>
@@ -42,21 +43,24 @@ bool isVanillaNamespaced(const std::string& nameSpace, const std::string& name) 
     return false;
 }
 
-// Names of the directories inside folder, sorted; unreadable folders give none.
-std::vector<std::string> sortedSubfolderNames(const fs::path& folder) {
+// Names of the directories inside folder, in listing order; unreadable folders give none,
+// and entries whose status cannot be read (a looping link) are left out.
+std::vector<std::string> subfolderNames(const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (entry->is_directory(error)) names.push_back(entry->path().filename().string());
+    for (const FolderEntry& entry : listFolder(folder))
+        if (entry.type == fs::file_type::directory) names.push_back(entry.name);
+    return names;
+}
+
+std::vector<std::string> sortedSubfolderNames(const std::string& folder) {
+    std::vector<std::string> names = subfolderNames(folder);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 std::vector<int> classicDimensionIds(const std::string& world) {
     std::vector<int> ids;
-    for (const auto& entry : fs::directory_iterator(fs::path(world))) {
-        if (!entry.is_directory()) continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : subfolderNames(world)) {
         if (name == "region") {
             ids.push_back(0);
         } else if (auto id = parseDimensionFolderName(name)) {
@@ -105,20 +109,20 @@ std::optional<int> parseDimensionFolderName(const std::string& name) {
 std::vector<int> namespacedDimensionIds(const std::string& world) {
     std::vector<int> ids;
     for (const auto& dimension : namespacedDimensions)
-        if (fs::is_directory(fs::path(namespacedFolder(world, dimension.name))))
+        if (isFolder(namespacedFolder(world, dimension.name)))
             ids.push_back(dimension.id);
     return ids;
 }
 
 std::vector<CustomDimension> customDimensions(const std::string& world) {
     std::vector<CustomDimension> dimensions;
-    if (!fs::is_directory(fs::path(world))) return dimensions;
+    if (!isFolder(world)) return dimensions;
     std::vector<int> taken = classicDimensionIds(world);
-    const fs::path root = fs::path(world) / "dimensions";
+    const std::string root = joinPath(world, "dimensions");
     for (const std::string& nameSpace : sortedSubfolderNames(root)) {
-        for (const std::string& name : sortedSubfolderNames(root / nameSpace)) {
+        for (const std::string& name : sortedSubfolderNames(joinPath(root, nameSpace))) {
             const std::string region = joinPath(world, "dimensions", nameSpace, name, "region");
-            if (isVanillaNamespaced(nameSpace, name) || !fs::is_directory(fs::path(region))) continue;
+            if (isVanillaNamespaced(nameSpace, name) || !isFolder(region)) continue;
             const std::string fullName = nameSpace + ":" + name;
             const int id = customDimensionId(fullName, taken);
             taken.push_back(id);
@@ -129,7 +133,7 @@ std::vector<CustomDimension> customDimensions(const std::string& world) {
 }
 
 std::vector<int> dimensionIds(const std::string& world) {
-    if (!fs::is_directory(fs::path(world))) return {};
+    if (!isFolder(world)) return {};
     std::vector<int> ids = classicDimensionIds(world);
     for (int id : namespacedDimensionIds(world))
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -142,11 +146,11 @@ std::string dimensionFolder(const std::string& world, int id) {
         for (const CustomDimension& dimension : customDimensions(world))
             if (dimension.id == id) return dimension.folder;
     std::string classic = classicFolder(world, id);
-    if (fs::is_directory(fs::path(classic))) return classic;
+    if (isFolder(classic)) return classic;
     for (const auto& dimension : namespacedDimensions) {
         if (dimension.id != id) continue;
         std::string namespaced = namespacedFolder(world, dimension.name);
-        if (fs::is_directory(fs::path(namespaced))) return namespaced;
+        if (isFolder(namespaced)) return namespaced;
     }
     return classic;
 }

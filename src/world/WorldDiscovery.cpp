@@ -1,5 +1,6 @@
 #include "world/WorldDiscovery.h"
 
+#include "common/FolderEntries.h"
 #include "common/Path.h"
 #include "world/Dimensions.h"
 #include "world/InstallPaths.h"
@@ -12,18 +13,16 @@ namespace Minecraft {
 
 namespace {
 
-bool isDirectory(const std::string& path) { return fs::is_directory(fs::path(path)); }
-
 // A region folder holds ".mca" files, a Bedrock "db" folder ".ldb" tables, or, when the
 // store has not written a table yet and keeps everything in its log, at least LevelDB's
 // "MANIFEST-" descriptor; the first such file in listing order decides.
 WorldKind classifyByFiles(const std::string& folder) {
-    for (const auto& entry : fs::directory_iterator(fs::path(folder))) {
-        if (entry.is_directory()) continue;
-        const fs::path extension = entry.path().filename().extension();
+    for (const FolderEntry& entry : listFolder(folder)) {
+        if (entry.type == fs::file_type::directory) continue;
+        const fs::path extension = fs::path(entry.name).extension();
         if (extension == ".mca") return JavaWorld;
         if (extension == ".ldb") return BedrockWorld;
-        if (entry.path().filename().string().starts_with("MANIFEST-")) return BedrockWorld;
+        if (entry.name.starts_with("MANIFEST-")) return BedrockWorld;
     }
     return NoWorld;
 }
@@ -32,9 +31,8 @@ WorldKind classifyByFiles(const std::string& folder) {
 
 std::vector<std::string> listSubfolders(const std::string& folder) {
     std::vector<std::string> folders;
-    if (!isDirectory(folder)) return folders;
-    for (const auto& entry : fs::directory_iterator(fs::path(folder)))
-        if (entry.is_directory()) folders.push_back(entry.path().string());
+    for (const FolderEntry& entry : listFolder(folder))
+        if (entry.type == fs::file_type::directory) folders.push_back((fs::path(folder) / entry.name).string());
     return folders;
 }
 
@@ -46,10 +44,10 @@ std::vector<std::string> findWorlds() {
 }
 
 WorldKind classifyFolder(const std::string& folder) {
-    if (!isDirectory(folder)) return NoWorld;
-    if (isDirectory(joinPath(folder, "region"))) return JavaWorld;
+    if (!isFolder(folder)) return NoWorld;
+    if (isFolder(joinPath(folder, "region"))) return JavaWorld;
     if (!namespacedDimensionIds(folder).empty()) return JavaWorld;
-    if (isDirectory(joinPath(folder, "db"))) return BedrockWorld;
+    if (isFolder(joinPath(folder, "db"))) return BedrockWorld;
     return classifyByFiles(folder);
 }
 

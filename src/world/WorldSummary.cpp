@@ -1,5 +1,6 @@
 #include "world/WorldSummary.h"
 
+#include "common/PrintableText.h"
 #include "world/WorldKind.h"
 
 #include <fmt/format.h>
@@ -25,7 +26,7 @@ std::optional<std::string> editionLine(const WorldInfo& info) {
 
 std::optional<std::string> nameLine(const WorldInfo& info) {
     if (info.name.empty()) return std::nullopt;
-    return "Name: " + info.name;
+    return "Name: " + printableText(info.name);
 }
 
 std::optional<std::string> chunkCountLine(const WorldInfo& info, std::size_t selectedDimension) {
@@ -43,7 +44,7 @@ std::string dayTimeLine(const WorldInfo& info) { return fmt::format("Day time: {
 
 std::optional<std::string> versionLine(const WorldInfo& info) {
     if (info.version.empty()) return std::nullopt;
-    return "Version: " + info.version;
+    return "Version: " + printableText(info.version);
 }
 
 std::vector<std::string> summaryLines(const WorldInfo& info, std::size_t selectedDimension) {

@@ -1,6 +1,6 @@
 #pragma once
 // The summary lines of a world, as the interface draws them and `cartolux-render --info`
-// prints them, in this order:
+// prints them, in this order (names and versions as printableText gives them):
 //   "Name: <name>"              when the name is not empty
 //   "Java" / "Bedrock"          by edition; nothing for NoWorld
 //   "Chunk count: <n>"          of the selected dimension, when there are dimensions

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -459,4 +460,41 @@ TEST_F(BedrockWorker, AnAreaSkipsTheTableBlocksOutsideIt) {
     EXPECT_EQ(run.parseFailures, 0);
     ASSERT_TRUE(run.png.ok);
     EXPECT_EQ(pixelOf(run.png, 1, 0), colorOf("minecraft:stone"));
+}
+
+// Chunk keys may name any 32-bit position. Two pairs of chunks at opposite corners of that
+// range: the whole picture is refused as too large, at once; "map" draws both regions.
+TEST_F(BedrockWorker, ChunksAtTheEndsOfTheCoordinateRangeDrawTheirRegions) {
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    std::vector<TableEntry> entries;
+    for (std::int32_t x : {least, least + 1, most - 1, most}) {
+        const std::int32_t z = x < 0 ? least : most;
+        entries.push_back({recordKey(x, z, 43), 1, EntryKind::Value, heightsOf16()});
+        entries.push_back({recordKey(x, z, 47, 0), 1, EntryKind::Value, sectionOf("minecraft:stone")});
+    }
+    table("000005.ldb", entries);
+    for (const char* type : {"image", "map"}) {
+        Options options;
+        options["imageType"] = std::string(type);
+        options["colors"] = colorFile;
+        std::atomic<bool> running = false;
+        bedrock::Worker worker(&running, options);
+        LogCapture log;
+        const std::string output = path(type);
+        if (std::string(type) == "map") fs::create_directory(output);
+        worker.run(db(), output, 0);
+        if (std::string(type) == "image") {
+            EXPECT_FALSE(fs::exists(output));
+            EXPECT_EQ(worker.imageFailures(), 1);
+            continue;
+        }
+        EXPECT_TRUE(worker.stats.failureCounts().empty());
+        for (const char* region : {"r.-67108864.-67108864.png", "r.67108863.67108863.png"}) {
+            DecodedPng png = readPng(output + "/" + region);
+            ASSERT_TRUE(png.ok) << region;
+            const bool northWest = region[2] == '-';
+            EXPECT_EQ(png.at(northWest ? 5u : 30 * 16 + 5u, northWest ? 5u : 31 * 16 + 5u), colorOf("minecraft:stone"));
+        }
+    }
 }

@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -97,6 +101,45 @@ TEST_F(LevelDirectoryTest, AFileThatFailsToOpenGivesItsSlotBack) {
     EXPECT_TRUE(missing.readAll().empty());
     EXPECT_EQ(availableFileSlots(), slots);
     missing.closeOrDefer();
+    EXPECT_EQ(availableFileSlots(), slots);
+}
+
+// Opening a named pipe waits for a writer for ever; the listing leaves such files out and
+// names them, as it does a table it cannot read the status of. Folders stay unnamed.
+TEST_F(LevelDirectoryTest, OnlyRegularTablesAndLogsAreListedTheOthersAreNamed) {
+    file("db/000005.ldb", "table");
+    file("db/000002.log", "older log");
+    ASSERT_EQ(::mkfifo(path("db/000006.ldb").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(path("db/000009.log").c_str(), 0644), 0);
+    std::filesystem::create_symlink("000007.ldb", path("db/000007.ldb"));
+    std::filesystem::create_symlink("nowhere", path("db/000008.ldb"));
+    ASSERT_EQ(::mkfifo(path("db/LOCK").c_str(), 0644), 0);
+    folder("db/000010.ldb");
+    LevelDirectory directory(path("db"));
+    EXPECT_THAT(namesOf(directory), ElementsAre("000005.ldb"));
+    EXPECT_EQ(directory.logName, "000002.log");
+    EXPECT_THAT(directory.skipped,
+                UnorderedElementsAre("000006.ldb: not a regular file", "000009.log: not a regular file",
+                                     "000007.ldb: Too many levels of symbolic links",
+                                     "000008.ldb: not a regular file"));
+    for (auto at = directory.begin(); at != directory.end(); ++at) EXPECT_EQ((*at)->readAll().size(), 5u);
+}
+
+TEST_F(LevelDirectoryTest, AFileThatCannotBeOpenedSaysWhy) {
+    file("db/000001.ldb", "first");
+    ASSERT_EQ(::mkfifo(path("db/000002.ldb").c_str(), 0644), 0);
+    const int slots = availableFileSlots();
+    struct Case {
+        const char* name;
+        const char* error;
+    };
+    for (const Case& odd : {Case{"000001.ldb", ""}, Case{"000002.ldb", "not a regular file"},
+                            Case{"000003.ldb", "No such file or directory"}}) {
+        LevelFile table(odd.name);
+        table.open(path("db"));
+        EXPECT_EQ(table.error(), odd.error) << odd.name;
+        EXPECT_EQ(table.isOpen(), std::string(odd.error).empty()) << odd.name;
+    }
     EXPECT_EQ(availableFileSlots(), slots);
 }
 

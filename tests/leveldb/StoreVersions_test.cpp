@@ -120,7 +120,8 @@ TEST_F(StoreVersionsTest, SourcesAreTheTablesInNameOrderThenTheLog) {
     LevelDB::LevelReader reader;
     std::shared_ptr<LevelFile> first = directory.tableFiles[0];
     first->open(directory.folder);
-    EXPECT_EQ(readCurrentEntries(reader, first->readAll(), LevelDB::tableSource(0), versions,
+    const std::vector<std::uint8_t> image = first->readAll();
+    EXPECT_EQ(readCurrentEntries(reader.walk(image), LevelDB::tableSource(0), versions,
                                  [&](const LevelDB::Entry& entry) { kept.emplace_back(entry.userKey.begin(), entry.userKey.end()); }),
               0);
     EXPECT_THAT(kept, ::testing::ElementsAre("d"));

@@ -14,6 +14,8 @@
 #include <random>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::shared_ptr<RenderSettings> settingsFor(ImageType type, const std::string& output, int threads = 1) {
@@ -46,6 +48,18 @@ std::vector<glm::ivec2> gridWithHoles() {
             if ((x + z) % 3 != 0 || (std::abs(x) == 2 && std::abs(z) == 1) || x == 1) regions.push_back({x, z});
     return regions;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
 
 std::string readText(const std::string& path) {
     std::ifstream file(path);
@@ -184,4 +198,23 @@ TEST(WorldImageStream, NeedsAWholePictureTypeAndRegions) {
     WorldImageStream unused(settingsFor(Whole, "out.png"), {{0, 0}}, running);
     EXPECT_TRUE(unused.waitForRow(5));
     EXPECT_EQ(unused.finish(true), WorldImageStream::Result::NotNeeded);
+}
+
+// Bedrock chunk keys may name any 32-bit position. Regions at the corners of that range
+// make a picture far too large, refused before anything is sized by the span between
+// them: the check runs in a child whose address space is capped far below that span.
+void exitRefusingCornersUnderCap() {
+    const rlim_t cap = rlim_t{2} << 30;
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    const std::vector<glm::ivec2> corners = {{-(1 << 26), -(1 << 26)}, {(1 << 26) - 1, (1 << 26) - 1}};
+    std::atomic<bool> running = true;
+    WorldImageStream image(settingsFor(Whole, "out.png"), corners, running);
+    const bool refused = image.needed() && !image.start() && image.problem.find("not written") != std::string::npos;
+    std::_Exit(refused ? 0 : 1);
+}
+
+TEST(WorldImageStream, APictureTooLargeIsRefusedBeforeAnythingIsSized) {
+    if (addressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space than the cap leaves";
+    EXPECT_EXIT(exitRefusingCornersUnderCap(), testing::ExitedWithCode(0), "");
 }

@@ -37,9 +37,9 @@ TEST_F(WorldInfoTaskTest, PollGivesTheFinishedRecordOnce) {
 }
 
 TEST_F(WorldInfoTaskTest, ALoadThatFailsIsLoggedAndGivesNothing) {
-    // A link that points at itself cannot be resolved: the file system reports an error.
-    folder("w");
-    std::filesystem::create_directory_symlink("dimensions", path("w/dimensions"));
+    // A world folder that is a link to itself cannot be resolved: the file system reports
+    // an error. (Such a link inside a world is left out, and the load goes on.)
+    std::filesystem::create_directory_symlink("w", path("w"));
     LogCapture log;
     WorldInfoTask task;
     task.start(path("w"));

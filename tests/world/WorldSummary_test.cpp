@@ -53,4 +53,14 @@ TEST(WorldSummary, AFullRecordShowsEveryLineInOrder) {
     EXPECT_EQ(chunkCountLine(info, 2), std::nullopt);
 }
 
+// A world's name and version are the game's text, and may hold anything: nothing of it
+// may end a line, or the summary, or reach a terminal as an escape sequence.
+TEST(WorldSummary, NamesAndVersionsAreShownPrintable) {
+    WorldInfo info;
+    info.name = std::string("evil\x1b]0;title\x07\r\nSeed: 42\0rest", 29);
+    info.version = "1.\xFF";
+    EXPECT_EQ(nameLine(info), "Name: evil\\x1b]0;title\\x07\\x0d\\x0aSeed: 42\\x00rest");
+    EXPECT_EQ(versionLine(info), "Version: 1.\xEF\xBF\xBD");
+}
+
 } // namespace

@@ -152,10 +152,10 @@ JobOutcome runRenderJob(RenderQueue& queue, const InOutData& job) {
 
     std::unique_ptr<WorkerBase> worker = makeWorker(target.kind, &queue.running, options);
     if (!worker) return failed(fmt::format("{} holds no world to render", job.input));
-    // One after the other: preparing a folder output creates it, which must not happen inside the world.
-    if (std::string refused = refuseOutputInsideWorld(job.input, job.output); !refused.empty()) return failed(refused);
-    if (std::string refused = prepareOutput(job.output, ImageType(worker->settings->imageType)); !refused.empty())
-        return failed(refused);
+    // Nothing is created before the output is known to lie outside the world.
+    std::string problem = refuseOutputInsideWorld(job.input, job.output);
+    if (problem.empty()) problem = prepareOutput(job.output, ImageType(worker->settings->imageType));
+    if (!problem.empty()) return failed(problem);
     RunResult run = runWorker(*worker, queue, target, job);
     return finishedOutcome(*worker, queue, job, run);
 }
