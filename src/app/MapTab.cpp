@@ -180,13 +180,17 @@ std::string statusLine(MapView& map, ImVec2 origin) {
     }
     const double scale = map.viewport.scale();
     line += scale >= 1 ? fmt::format("{:.3g} px/block", scale) : fmt::format("1:{:.3g}", 1 / scale);
-    if (!map.problem.empty()) return line + "   " + map.problem;
     if (map.queue.running || !map.queue.isIdle()) return line + "   Drawing the map...";
     if (map.description.readable && map.description.empty) return line + "   Nothing drawn in this dimension";
     return line;
 }
 
 void drawView(MapView& map, double now) {
+    if (!map.problem.empty()) {
+        ImGui::PushTextWrapPos(0);
+        ImGui::TextUnformatted(("Map: " + map.problem).c_str());
+        ImGui::PopTextWrapPos();
+    }
     const float statusHeight = ImGui::GetFrameHeightWithSpacing();
     ImVec2 size = ImGui::GetContentRegionAvail();
     size.y = std::max(1.0f, size.y - statusHeight);
