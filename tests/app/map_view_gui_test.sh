@@ -102,25 +102,24 @@ near "$x1" $((x0 + 40)) 1 && near "$y1" $((y0 + 20)) 1 && near "$w1" "$w0" 1 ||
 
 echo "--- a wheel step doubles, then halves, the scale about the pointer"
 px=$((x1 + w1 / 2)); py=$((y1 + h1 / 2))
-xdotool mousemove --window "$wid" $((view_x + px)) $((view_y + py))
-sleep 0.3
-xdotool click 4
-sleep 0.5
-xdotool mousemove --window "$wid" 5 5
-sleep 0.5
-shot map-04-zoomed-in
+# One wheel step ($1: 4 up, 5 down) at the map pixel (px, py); screenshot $2, then the pointer
+# leaves the view so it hides nothing.
+wheel_step() {
+  xdotool mousemove --window "$wid" $((view_x + px)) $((view_y + py))
+  sleep 0.3
+  xdotool click "$1"
+  sleep 0.5
+  xdotool mousemove --window "$wid" 5 5
+  sleep 0.5
+  shot "$2"
+}
+wheel_step 4 map-04-zoomed-in
 read -r w2 h2 x2 y2 <<<"$(map_box shots/map-04-zoomed-in.png)"
 echo "map ${w2}x${h2}+${x2}+${y2}"
 near "$w2" $((w1 * 2)) 3 && near "$h2" $((h1 * 2)) 3 || fail "a wheel step up did not double the map ($w1 -> $w2)"
 near "$x2" $((px - 2 * (px - x1))) 3 && near "$y2" $((py - 2 * (py - y1))) 3 ||
   fail "the zoom did not keep the point under the pointer in place"
-xdotool mousemove --window "$wid" $((view_x + px)) $((view_y + py))
-sleep 0.3
-xdotool click 5
-sleep 0.5
-xdotool mousemove --window "$wid" 5 5
-sleep 0.5
-shot map-05-zoomed-out
+wheel_step 5 map-05-zoomed-out
 read -r w3 h3 x3 y3 <<<"$(map_box shots/map-05-zoomed-out.png)"
 near "$w3" "$w1" 2 && near "$x3" "$x1" 2 && near "$y3" "$y1" 2 || fail "a wheel step down did not halve the scale back"
 close_program
