@@ -4,6 +4,7 @@
 #include "app/control/RenderJob.h"
 #include "app/control/RenderRequest.h"
 #include "app/control/WorldInfoLoad.h"
+#include "render/web/WebState.h"
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -46,6 +48,7 @@ void startMapRender(MapView& map, const MainWindowState& state) {
     map.problem.clear();
     map.queue.abort();
     map.queue.waitIdle();
+    if (std::exchange(map.drawAnew, false)) std::filesystem::remove(map.folder + "/" + webStateFileName, error);
     map.queue.setOptions(mapRenderOptions(state));
     map.queue.push(InOutData{renderInput(state), map.folder, selectedDimensionId(state)});
 }
@@ -67,6 +70,8 @@ void followSelection(MapView& map, const MainWindowState& state) {
     map.fitted = false;
     map.problem.clear();
     map.renderWanted = true;
+    map.drawAnew = false;
+    map.drawnAnewForDamage = false;
 }
 
 void takeRenderOutcome(MapView& map) {
@@ -143,9 +148,20 @@ void drawTile(MapView& map, ImDrawList* drawList, const TileKey& tile, ImVec2 or
     }
 }
 
+void noteDamagedTile(MapView& map, const LoadedTile& tile) {
+    if (tile.modified == 0 || !tile.pixels.empty() || map.drawnAnewForDamage) return;
+    spdlog::warn("Map view: the cached tile {} cannot be read; the map is drawn anew", tile.path);
+    map.drawnAnewForDamage = true;
+    map.drawAnew = true;
+    map.renderWanted = true;
+}
+
 void uploadLoadedTiles(MapView& map, double now) {
-    for (const LoadedTile& tile : map.loader.takeLoaded())
-        if (tile.path == mapTilePath(map.folder, tile.key)) map.textures.store(tile, now);
+    for (const LoadedTile& tile : map.loader.takeLoaded()) {
+        if (tile.path != mapTilePath(map.folder, tile.key)) continue;
+        map.textures.store(tile, now);
+        noteDamagedTile(map, tile);
+    }
 }
 
 // Logs the slowest frame of each second of dragging, and of the last part of a drag: the

@@ -28,6 +28,10 @@ struct MapView {
     bool renderWanted = false; // start a render of `folder` this frame
     bool wasVisible = false;
     std::string problem;       // one line for the status, e.g. an unwritable cache folder
+    // A cached tile that cannot be read makes the next render draw the whole map anew (its
+    // state says the tile is up to date), once per folder shown.
+    bool drawAnew = false;
+    bool drawnAnewForDamage = false;
     double lastDescriptionCheck = 0;
     std::uint64_t frame = 0;
 

@@ -125,14 +125,30 @@ near "$w3" "$w1" 2 && near "$x3" "$x1" 2 && near "$y3" "$y1" 2 || fail "a wheel 
 close_program
 grep -q 'Map view: slowest frame while dragging' log.txt || fail "the frame time while dragging is not logged"
 
+echo "--- a damaged tile in the cache is drawn again, never shown"
+tile=$(ls "$folder"/tiles/0/*/*.png | head -n 1)
+head -c 300 "$tile" > "$tile.part" && mv "$tile.part" "$tile"
+start_program
+tab_map
+for _ in $(seq 1 300); do identify "$tile" >/dev/null 2>&1 && break; sleep 0.1; done
+identify "$tile" >/dev/null 2>&1 || fail "the damaged tile $tile was not drawn again"
+sleep 2
+xdotool mousemove --window "$wid" 5 5
+sleep 0.5
+shot map-06-redrawn
+read -r w4 h4 x4 y4 <<<"$(map_box shots/map-06-redrawn.png)"
+near "$w4" "$w0" 1 && near "$x4" "$x0" 1 || fail "the map is not shown whole after the damaged tile"
+close_program
+grep -q 'cannot be read; the map is drawn anew' log.txt || fail "the damaged tile is not logged"
+
 echo "--- an unusable cache folder gives one line; the rest of the window works"
 rm -rf "$XDG_CACHE_HOME"
 echo "a file, not a folder" > "$XDG_CACHE_HOME"
 start_program
 tab_map
 sleep 1.5
-shot map-06-no-cache
-read_text shots/map-06-no-cache.png | tee shots/no-cache.txt
+shot map-07-no-cache
+read_text shots/map-07-no-cache.png | tee shots/no-cache.txt
 tr -s '\n' ' ' <shots/no-cache.txt | grep -qi 'cannot be made' || fail "no line says the cache folder cannot be made"
 tab_input
 render_button

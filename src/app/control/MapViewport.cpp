@@ -71,6 +71,7 @@ std::vector<TileKey> MapViewport::visibleTiles(int level) const {
     int64_t firstX = floorDiv(topLeft.x, span), lastX = floorDiv(std::nextafter(bottomRight.x, topLeft.x), span);
     int64_t firstY = floorDiv(topLeft.z, span), lastY = floorDiv(std::nextafter(bottomRight.z, topLeft.z), span);
     std::vector<TileKey> tiles;
+    if ((lastX - firstX + 1) * (lastY - firstY + 1) > maxVisibleTiles) return tiles;
     for (int64_t y = firstY; y <= lastY; ++y)
         for (int64_t x = firstX; x <= lastX; ++x) tiles.push_back({level, x, y});
     return tiles;

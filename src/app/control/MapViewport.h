@@ -57,7 +57,9 @@ public:
     static int64_t blocksPerTile(int level);
     int level() const { return levelForScale(pixelsPerBlock, deepestLevel); }
 
-    // The tiles of `level` that overlap the viewport, row by row.
+    // The tiles of `level` that overlap the viewport, row by row; none when there would be
+    // more than maxVisibleTiles (a level too fine for the scale).
+    static constexpr int64_t maxVisibleTiles = 4096;
     std::vector<TileKey> visibleTiles(int level) const;
     // The tile of the next coarser level that contains `tile` (itself at the coarsest).
     static TileKey parentTile(const TileKey& tile, int deepestLevel);
