@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/DesktopOpen.h"
+#include "app/MapView.h"
 #include "app/control/RenderRequest.h"
 #include "app/control/WorldInfoLoad.h"
 
@@ -18,6 +19,7 @@ void startRender(const MainWindowContext& context) {
     state.outcome.reset();
     context.queue.setOptions(buildRenderOptions(state));
     context.queue.push(makeRenderJob(state, selectedDimensionId(state)));
+    if (context.map) requestMapRender(*context.map);
 }
 
 std::string outcomeLine(const MainWindowState& state) {
@@ -67,6 +69,12 @@ void drawTabs(const MainWindowContext& context) {
     if (ImGui::BeginTabItem("Advanced")) {
         drawAdvancedTab(context);
         ImGui::EndTabItem();
+    }
+    if (ImGui::BeginTabItem("Map")) {
+        drawMapTab(context);
+        ImGui::EndTabItem();
+    } else {
+        noteMapTabHidden(context);
     }
     ImGui::EndTabBar();
 }

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/FramePacing.h"
 #include "app/MainWindow.h"
+#include "app/MapView.h"
 #include "app/control/MainWindowState.h"
 #include "app/control/ProgressCounters.h"
 #include "app/control/RenderJob.h"
@@ -64,7 +65,8 @@ void runFrameLoop(const MainWindowContext& context) {
 
 } // namespace
 
-// Command-line arguments are ignored. Shutdown order: the window goes first, then the
+// Command-line arguments are ignored. Shutdown order: the map's background render is
+// aborted and its textures deleted while the GL context lives, the window goes, then the
 // program waits for a render still running (it is not aborted), and the locals are
 // destroyed in reverse: the window state (waiting for a world load in flight), the render
 // queue (joining its thread), the counters it writes, the application.
@@ -82,7 +84,9 @@ int main(int, char**) {
     MainWindowState state(findWorldsSafely());
     if (!state.worlds.empty()) startWorldInfoLoad(state, state.worlds.front());
 
-    runFrameLoop({app, state, queue, counters});
+    MapView map;
+    runFrameLoop({app, state, queue, counters, &map});
+    map.shutdown();
     app.shutdown();
     queue.waitIdle();
     return 0;
