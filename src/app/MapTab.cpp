@@ -165,14 +165,14 @@ void uploadLoadedTiles(MapView& map, double now) {
 }
 
 // Logs the slowest frame of each second of dragging, and of the last part of a drag: the
-// time a frame took without the pause the frame loop makes after it.
+// time from one frame to the next, the short pause the frame loop makes while a button is
+// held included.
 void logSlowestDragFrame(MapView& map, double now, bool dragging) {
-    const double pause = std::chrono::duration<double>(framePause).count();
-    if (dragging) map.slowestDragFrame = std::max(map.slowestDragFrame, double(ImGui::GetIO().DeltaTime) - pause);
+    if (dragging) map.slowestDragFrame = std::max(map.slowestDragFrame, double(ImGui::GetIO().DeltaTime));
     if (dragging && now - map.dragSecondStart < 1.0) return;
     if (map.slowestDragFrame > 0)
-        spdlog::info("Map view: slowest frame while dragging {:.1f} ms (without the {:.0f} ms pause between frames)",
-                     map.slowestDragFrame * 1000, pause * 1000);
+        spdlog::info("Map view: slowest frame while dragging {:.1f} ms (with the {} ms pause between frames)",
+                     map.slowestDragFrame * 1000, heldFramePause.count());
     map.slowestDragFrame = 0;
     map.dragSecondStart = now;
 }

@@ -13,6 +13,7 @@
 #include "world/RenderTarget.h"
 #include "world/WorldDiscovery.h"
 
+#include <imgui.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -58,8 +59,9 @@ void runFrameLoop(const MainWindowContext& context) {
         takeFinishedWorldInfoLoad(context.state);
         context.app.beginFrame();
         drawMainWindow(context);
+        const bool buttonHeld = ImGui::GetIO().MouseDown[0] || ImGui::GetIO().MouseDown[1];
         context.app.endFrame();
-        sleepAfterFrame();
+        sleepAfterFrame(buttonHeld ? heldFramePause : framePause);
     }
 }
 
