@@ -85,8 +85,11 @@ footer(sys.argv[1] + "/000021.ldb", 1 << 30, 100)
 footer(sys.argv[1] + "/000022.ldb", 4096, 4096)
 PY
 # capped COMMAND...: COMMAND in 1 GiB of address space, with few malloc arenas reserved.
+# (The libraries are read whole before the test: grep -q ending the pipe early would make
+# ldd fail under pipefail, and the cap would then be set under AddressSanitizer.)
+libraries="$(ldd "$bin")"
 capped() {
-  if ldd "$bin" | grep -q libasan; then "$@"; else (ulimit -v 1048576 && export MALLOC_ARENA_MAX=2 && "$@"); fi
+  if [[ "$libraries" == *libasan* ]]; then "$@"; else (ulimit -v 1048576 && export MALLOC_ARENA_MAX=2 && "$@"); fi
 }
 for arguments in "-q sparse sparse.png" "-q -j 8 sparse sparse8.png" "--info sparse"; do
   # shellcheck disable=SC2086
