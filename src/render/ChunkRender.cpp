@@ -31,22 +31,26 @@ std::vector<RGBA> paletteColorsOf(const RenderSettings& settings, const Chunk& c
     }
 }
 
+// All 256 columns into pixels[x + z * 16], with their drawn heights when asked: at once
+// with the chunk's palette, or column by column with the palettes of the biome tints.
+void drawColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& paletteColors,
+                 const ChunkTints* tints, OverCache& overCache, RGBA* pixels, std::int16_t* heights = nullptr) {
+    if (!tints) return renderColumns(pipeline, chunk, paletteColors, &overCache, pixels, heights);
+    for (int z = 0; z < chunkPixels; ++z)
+        for (int x = 0; x < chunkPixels; ++x) {
+            const int i = x + z * chunkPixels;
+            pixels[i] = renderColumn(pipeline, chunk, tints->columnColors(x, z), x, z, &overCache,
+                                     heights ? heights + i : nullptr);
+        }
+}
+
 // The chunk's pixels shaded inside, keeping the heights of its sides for the pixels along
 // them (Relief.h).
-// With biome tints each column has a palette of its own.
 void drawWithRelief(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& paletteColors,
                     const ChunkTints* tints, OverCache& overCache, ChunkRenderData& result) {
     std::array<std::int16_t, 256> heights{};
     result.pixels.resize(256);
-    if (!tints) {
-        renderColumns(pipeline, chunk, paletteColors, &overCache, result.pixels.data(), heights.data());
-    } else {
-        for (int z = 0; z < chunkPixels; ++z)
-            for (int x = 0; x < chunkPixels; ++x) {
-                const auto i = static_cast<std::size_t>(x + z * chunkPixels);
-                result.pixels[i] = renderColumn(pipeline, chunk, tints->columnColors(x, z), x, z, &overCache, &heights[i]);
-            }
-    }
+    drawColumns(pipeline, chunk, paletteColors, tints, overCache, result.pixels.data(), heights.data());
     for (std::size_t i = 0; i < heights.size(); ++i)
         if (result.pixels[i].a == 0) heights[i] = noHeight;
     shadeTileInside(result.pixels.data(), heights.data(), chunkPixels);
@@ -115,12 +119,7 @@ std::shared_ptr<ChunkRenderData> renderChunk(RenderSettings& settings, const Chu
             break;
         }
         result->pixels.resize(256);
-        if (!tints) {
-            renderColumns(pipeline, chunk, paletteColors, &overCache, result->pixels.data());
-            break;
-        }
-        for (int z = 0; z < 16; ++z)
-            for (int x = 0; x < 16; ++x) result->pixels[static_cast<std::size_t>(x + z * 16)] = pixel(x, z);
+        drawColumns(pipeline, chunk, paletteColors, tints ? &*tints : nullptr, overCache, result->pixels.data());
         break;
     case TinyChunk:
         result->pixels.assign(1, opaqueRed);
