@@ -71,8 +71,8 @@ WorldImageStream::~WorldImageStream() {
 }
 
 bool WorldImageStream::start() {
+    // The constructor has checked that the picture can be written.
     if (!problem.empty()) return false;
-    if (!pictureFits(frame, bounds, settings->area.has_value(), problem)) return false;
     writer = std::thread([this, width = frame.outputWidth(), height = frame.outputHeight()] {
         reserveThreadHeap();
         writeImage(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));

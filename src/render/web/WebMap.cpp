@@ -34,6 +34,7 @@ std::vector<RGBA> cutToArea(std::vector<RGBA> pixels, std::int32_t x, std::int32
     }
     return pixels;
 }
+
 using TileSet = std::set<TileAddress>;
 
 TileSet levelZeroTiles(const std::set<Region>& regions) {
