@@ -30,17 +30,39 @@ bool readPalette(ByteReader& in, std::uint32_t count, std::vector<std::uint16_t>
     return true;
 }
 
-// Whether every index of the packed words lies inside a palette of `size` entries; the
-// width is fixed at compile time so that the loop over each word unrolls.
+// Ones at the lowest bit of the fields 0, 2, 4... below `count`, fields of `bits` bits.
+constexpr std::uint64_t evenFieldsBelow(unsigned count, unsigned bits) {
+    std::uint64_t ones = 0;
+    for (unsigned i = 0; i < count; i += 2) ones |= std::uint64_t{1} << (i * bits);
+    return ones;
+}
+
+// Whether some field of a word whose every field is a block's is `size` (< 2^bits) or
+// more. The even fields and the odd ones (moved down onto them) each have the bits of a
+// neighbour free above them, so each set takes 2^bits - size in one addition, and a field
+// of `size` or more carries into the bit above it.
+template <unsigned bits> std::uint64_t fieldsPast(std::uint32_t word, std::uint64_t size) {
+    constexpr unsigned perWord = 32 / bits;
+    constexpr std::uint64_t field = (std::uint64_t{1} << bits) - 1;
+    constexpr std::uint64_t even = evenFieldsBelow(perWord, bits);
+    constexpr std::uint64_t odd = evenFieldsBelow(perWord - 1, bits);
+    const std::uint64_t lift = (std::uint64_t{1} << bits) - size;
+    const std::uint64_t evens = (word & (even * field)) + even * lift;
+    const std::uint64_t odds = ((word >> bits) & (odd * field)) + odd * lift;
+    return (evens & (even << bits)) | (odds & (odd << bits));
+}
+
+// Whether every index of the packed words lies inside a palette of `size` entries
+// (< 2^bits). Where the blocks do not fill the last word, its unused fields are not
+// looked at.
 template <unsigned bits> bool indicesBelow(const std::vector<std::uint32_t>& words, std::uint32_t size) {
     constexpr unsigned perWord = 32 / bits;
     constexpr std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
-    bool inside = true;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        const unsigned fields = w + 1 < words.size() ? perWord : static_cast<unsigned>(values - w * perWord);
-        for (unsigned i = 0; i < perWord; ++i) inside &= i >= fields || ((words[w] >> (bits * i)) & mask) < size;
-    }
-    return inside;
+    const std::size_t full = values / perWord;
+    std::uint64_t past = 0;
+    for (std::size_t w = 0; w < full; ++w) past |= fieldsPast<bits>(words[w], size);
+    for (std::size_t i = 0; i < values - full * perWord; ++i) past |= ((words[full] >> (bits * i)) & mask) >= size;
+    return past == 0;
 }
 
 bool indicesInPalette(const std::vector<std::uint32_t>& words, unsigned bits, std::size_t size) {

@@ -8,7 +8,9 @@ std::uint16_t ChunkBiomes::at(int x, std::int32_t y, int z) const {
                                   [](std::int32_t height, const BiomeLayer& layer) { return height < layer.bottom; });
     const BiomeLayer& layer = above == layers.begin() ? layers.front() : *(above - 1);
     if (layer.cells.size() == 1) return layer.cells.front();
-    const std::int64_t row = std::clamp<std::int64_t>((std::int64_t{y} - layer.bottom) / layer.cellHeight, 0, layer.rows - 1);
+    // Block-high cells (Bedrock's, Java's 2D rows aside) need no division.
+    const std::int64_t fromBottom = std::int64_t{y} - layer.bottom;
+    const std::int64_t row = std::clamp<std::int64_t>(layer.cellHeight == 1 ? fromBottom : fromBottom / layer.cellHeight, 0, layer.rows - 1);
     if (layer.packedBits > 0) return layer.packedAt(x, row, z);
     const int across = 16 / layer.cellSize;
     const std::size_t index = static_cast<std::size_t>(row) * layer.rowCells() +
@@ -16,11 +18,35 @@ std::uint16_t ChunkBiomes::at(int x, std::int32_t y, int z) const {
     return index < layer.cells.size() ? layer.cells[index] : unknown;
 }
 
+namespace {
+
+// The index at `index` of packed words of `bits` each, or `unknown` past the words; the
+// width is fixed at compile time so that the division is a multiplication.
+template <unsigned bits> std::uint32_t packedIndex(const std::vector<std::uint32_t>& words, std::size_t index) {
+    constexpr std::size_t perWord = 32 / bits;
+    if (index / perWord >= words.size()) return ChunkBiomes::unknown;
+    return (words[index / perWord] >> (bits * (index % perWord))) & ((std::uint32_t{1} << bits) - 1);
+}
+
+std::uint32_t packedIndex(const std::vector<std::uint32_t>& words, unsigned bits, std::size_t index) {
+    switch (bits) {
+    case 1: return packedIndex<1>(words, index);
+    case 2: return packedIndex<2>(words, index);
+    case 3: return packedIndex<3>(words, index);
+    case 4: return packedIndex<4>(words, index);
+    case 5: return packedIndex<5>(words, index);
+    case 6: return packedIndex<6>(words, index);
+    case 8: return packedIndex<8>(words, index);
+    case 16: return packedIndex<16>(words, index);
+    default: return ChunkBiomes::unknown;
+    }
+}
+
+} // namespace
+
 std::uint16_t BiomeLayer::packedAt(int x, std::int64_t row, int z) const {
-    const std::size_t index = static_cast<std::size_t>(x * 256 + z * 16 + row);
-    const std::size_t perWord = 32 / packedBits;
-    if (!words || index / perWord >= words->size()) return ChunkBiomes::unknown;
-    const std::uint32_t value = ((*words)[index / perWord] >> (packedBits * (index % perWord))) & ((1u << packedBits) - 1);
+    if (!words) return ChunkBiomes::unknown;
+    const std::uint32_t value = packedIndex(*words, packedBits, static_cast<std::size_t>(x * 256 + z * 16 + row));
     return value < cells.size() ? cells[value] : ChunkBiomes::unknown;
 }
 

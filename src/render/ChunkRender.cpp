@@ -31,17 +31,12 @@ std::vector<RGBA> paletteColorsOf(const RenderSettings& settings, const Chunk& c
     }
 }
 
-// All 256 columns into pixels[x + z * 16], with their drawn heights when asked: at once
-// with the chunk's palette, or column by column with the palettes of the biome tints.
+// All 256 columns into pixels[x + z * 16], with their drawn heights when asked: with the
+// chunk's palette, or each column with the palette of its biome tint.
 void drawColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& paletteColors,
                  const ChunkTints* tints, OverCache& overCache, RGBA* pixels, std::int16_t* heights = nullptr) {
     if (!tints) return renderColumns(pipeline, chunk, paletteColors, &overCache, pixels, heights);
-    for (int z = 0; z < chunkPixels; ++z)
-        for (int x = 0; x < chunkPixels; ++x) {
-            const int i = x + z * chunkPixels;
-            pixels[i] = renderColumn(pipeline, chunk, tints->columnColors(x, z), x, z, &overCache,
-                                     heights ? heights + i : nullptr);
-        }
+    renderColumns(pipeline, chunk, tints->commonColors(), &overCache, pixels, heights, tints->columns());
 }
 
 // The chunk's pixels shaded inside, keeping the heights of its sides for the pixels along

@@ -4,7 +4,7 @@
 
 ChunkTints::ChunkTints(const BiomeColorTable& table, const Chunk& chunk, const std::vector<RGBA>& colors, int slice)
     : colors(colors) {
-    columns.fill(&colors);
+    palettes.fill(&colors);
     const ChunkBiomes& biomes = chunk.biomes();
     if (biomes.empty()) return;
     entries = tintedEntries(table, chunk);
@@ -17,8 +17,9 @@ ChunkTints::ChunkTints(const BiomeColorTable& table, const Chunk& chunk, const s
             const std::uint16_t cell = biomes.at(x, top, z);
             auto known = std::find_if(met.begin(), met.end(), [cell](const auto& pair) { return pair.first == cell; });
             if (known == met.end()) known = met.insert(met.end(), {cell, &colorsOf(table.biomeOf(biomes, cell))});
-            columns[static_cast<std::size_t>(z * 16 + x)] = known->second;
+            palettes[static_cast<std::size_t>(z * 16 + x)] = known->second;
         }
+    varied = met.size() > 1;
 }
 
 std::vector<ChunkTints::TintedEntry> ChunkTints::tintedEntries(const BiomeColorTable& table, const Chunk& chunk) const {

@@ -8,6 +8,7 @@
 #include "chunk/Chunk.h"
 #include "render/BiomeColorTable.h"
 #include "render/RGBA.h"
+#include "render/RenderPass.h"
 
 #include <array>
 #include <climits>
@@ -20,7 +21,11 @@ public:
     // this object. `slice` caps the height of the block looked at.
     ChunkTints(const BiomeColorTable& table, const Chunk& chunk, const std::vector<RGBA>& colors, int slice = INT_MAX);
 
-    const std::vector<RGBA>& columnColors(int x, int z) const { return *columns[static_cast<std::size_t>(z * 16 + x)]; }
+    const std::vector<RGBA>& columnColors(int x, int z) const { return *palettes[static_cast<std::size_t>(z * 16 + x)]; }
+    // The colours every column shares, when they share one palette (tinted or not).
+    const std::vector<RGBA>& commonColors() const { return *palettes.front(); }
+    // Every column's colours; null when they all share commonColors().
+    const ColumnColors* columns() const { return varied ? &palettes : nullptr; }
 
 private:
     struct TintedEntry {
@@ -33,5 +38,6 @@ private:
     const std::vector<RGBA>& colors;
     std::vector<TintedEntry> entries;
     std::list<std::pair<const BiomeTint*, std::vector<RGBA>>> tintedPalettes;
-    std::array<const std::vector<RGBA>*, 256> columns;
+    ColumnColors palettes;
+    bool varied = false;
 };

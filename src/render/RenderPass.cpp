@@ -53,12 +53,20 @@ RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vec
 }
 
 void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                   OverCache* overCache, RGBA* pixels, std::int16_t* heights) {
+                   OverCache* overCache, RGBA* pixels, std::int16_t* heights, const ColumnColors* columnColors) {
     if (const PassFunction* fused = pipeline.target<PassFunction>()) {
         if (ChunkPassFunction wholeChunk = chunkPasses(*fused)) {
-            wholeChunk(chunk, passColors, overCache, pixels, heights);
+            wholeChunk(chunk, passColors, overCache, pixels, heights, columnColors);
             return;
         }
+    }
+    if (columnColors) {
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) {
+                const int i = x + z * 16;
+                pixels[i] = renderColumn(pipeline, chunk, *(*columnColors)[i], x, z, overCache, heights ? heights + i : nullptr);
+            }
+        return;
     }
     const auto top = static_cast<float>(chunk.maxY());
     RenderPassData data{passColors, chunk, lookingDown, glm::vec3(0.0f), RGBA{}, overCache};

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,7 +47,11 @@ RenderPass composePipeline(const PassRegistry& registry, const std::vector<std::
 // block's height too (reliefHeight, Relief.h).
 RGBA renderColumn(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
                   int x, int z, OverCache* overCache = nullptr, std::int16_t* height = nullptr);
+// The palette colours of each column, [x + z * 16], where columns differ (biome tints).
+using ColumnColors = std::array<const std::vector<RGBA>*, 256>;
 // The same for all 256 columns, into pixels[x + z * 16]; with `heights`, the drawn
-// block's height of each column too (reliefHeight, Relief.h).
+// block's height of each column too (reliefHeight, Relief.h); with `columnColors`, each
+// column drawn with its own palette colours instead of `passColors`.
 void renderColumns(const RenderPass& pipeline, const Chunk& chunk, const std::vector<RGBA>& passColors,
-                   OverCache* overCache, RGBA* pixels, std::int16_t* heights = nullptr);
+                   OverCache* overCache, RGBA* pixels, std::int16_t* heights = nullptr,
+                   const ColumnColors* columnColors = nullptr);

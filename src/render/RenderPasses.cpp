@@ -266,8 +266,19 @@ void surfaceOpaque(RenderPassData& data) {
 // at hand as whole numbers: as renderColumns runs it, without a call per column.
 template <void (*chainOf)(RenderPassData&, std::int32_t, std::int32_t)>
 void everyColumn(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCache* overCache, RGBA* pixels,
-                 std::int16_t* heights) {
+                 std::int16_t* heights, const ColumnColors* columnColors) {
     const auto top = static_cast<float>(chunk.maxY());
+    if (columnColors) {
+        for (std::int32_t z = 0; z < 16; ++z)
+            for (std::int32_t x = 0; x < 16; ++x) {
+                RenderPassData data{*(*columnColors)[static_cast<std::size_t>(x + z * 16)], chunk, lookingDown,
+                                    glm::vec3(static_cast<float>(x), top, static_cast<float>(z)), RGBA{}, overCache};
+                chainOf(data, x, z);
+                pixels[x + z * 16] = data.color;
+                if (heights) heights[x + z * 16] = reliefHeight(data.drawnY);
+            }
+        return;
+    }
     RenderPassData data{passColors, chunk, lookingDown, glm::vec3(0.0f), RGBA{}, overCache};
     for (std::int32_t z = 0; z < 16; ++z)
         for (std::int32_t x = 0; x < 16; ++x) {

@@ -22,6 +22,6 @@ PassFunction fusedPasses(const std::vector<PassFunction>& passes);
 
 // A fused chain run over the 256 columns of a chunk, as renderColumns runs a pass.
 using ChunkPassFunction = void (*)(const Chunk& chunk, const std::vector<RGBA>& passColors, OverCache* overCache,
-                                   RGBA* pixels, std::int16_t* heights);
+                                   RGBA* pixels, std::int16_t* heights, const ColumnColors* columnColors);
 // The whole-chunk form of a function fusedPasses returned, else null.
 ChunkPassFunction chunkPasses(PassFunction fused);

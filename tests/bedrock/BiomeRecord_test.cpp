@@ -99,6 +99,9 @@ TEST(BedrockBiomes, Data3DHasAStoragePerSubChunkFromTheLowest) {
 TEST(BedrockBiomes, DamagedBiomeDataIsReportedAndLeavesNoBiomes) {
     std::vector<std::uint16_t> pastPalette(4096, 0);
     pastPalette[100] = 1;
+    // 3 bits leave the last word 6 blocks and 2 unused bits.
+    std::vector<std::uint16_t> pastInLastWord(4096, 0);
+    pastInLastWord[4095] = 5;
     Bytes cut = biomeStorage(4, oneMarked(), {1, 6});
     cut.resize(cut.size() - 3);
     struct Case {
@@ -114,6 +117,7 @@ TEST(BedrockBiomes, DamagedBiomeDataIsReportedAndLeavesNoBiomes) {
         {"Data3D starting the same as below", data3D({sameAsBelow, uniformStorage(1)}), true},
         {"7 bits per value", data3D({biomeStorage(7, {}, {1})}), true},
         {"an index past the palette", data3D({biomeStorage(1, pastPalette, {1})}), true},
+        {"an index past the palette in the last word", data3D({biomeStorage(3, pastInLastWord, {1, 2, 3})}), true},
         {"an empty palette", data3D({biomeStorage(2, {}, {})}), true},
         {"cut in its palette", data3D({cut}), true},
         {"cut in a uniform id", data3D({Bytes{0, 1, 0}}), true},
@@ -123,6 +127,28 @@ TEST(BedrockBiomes, DamagedBiomeDataIsReportedAndLeavesNoBiomes) {
         EXPECT_FALSE(decodeBiomes(c.record, c.threeD, -64, biomes)) << c.what;
         EXPECT_TRUE(biomes.damaged) << c.what;
         EXPECT_TRUE(biomes.empty()) << c.what;
+    }
+}
+
+// Every width the game writes, with a palette one short of what the width can index: the
+// largest index inside the palette is read at any block, one past it at any block (the
+// first, one in the middle, the last) makes the storage damaged.
+TEST(BedrockBiomes, IndicesAreCheckedAgainstThePaletteAtEveryWidth) {
+    for (unsigned bits : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 16u}) {
+        const std::uint32_t size = bits == 16 ? 300 : (1u << bits) - 1;
+        std::vector<std::uint32_t> palette(size);
+        for (std::uint32_t i = 0; i < size; ++i) palette[i] = i + 1;
+        for (std::size_t block : {std::size_t{0}, markedBlock, std::size_t{4095}}) {
+            std::vector<std::uint16_t> values(4096, 0);
+            values[block] = static_cast<std::uint16_t>(size - 1);
+            ChunkBiomes inside;
+            ASSERT_TRUE(decodeBiomes(data3D({biomeStorage(bits, values, palette)}), true, 0, inside)) << bits << " " << block;
+            EXPECT_EQ(inside.at(static_cast<int>(block / 256), static_cast<int>(block % 16), static_cast<int>(block / 16 % 16)),
+                      size) << bits << " " << block;
+            values[block] = static_cast<std::uint16_t>(size);
+            ChunkBiomes past;
+            EXPECT_FALSE(decodeBiomes(data3D({biomeStorage(bits, values, palette)}), true, 0, past)) << bits << " " << block;
+        }
     }
 }
 
