@@ -9,9 +9,12 @@
 // hundred with its height record in the following file, as real stores have. "measure"
 // prints, for 1 and 2 threads, chunks per second for reading and decompressing every
 // table and the log, and for a whole "image" render, and the ratios the render is judged
-// by, each figure the best of N runs (default 3, the measurements taking turns). On a
-// shared machine the wall-clock figures follow the other load; the processor seconds the
-// process used (all threads) are printed beside them.
+// by, each figure the best of N runs (default 3, the measurements taking turns); DB_FOLDER
+// may be the "db" folder of any world. On a shared machine the wall-clock figures follow
+// the other load; the processor seconds the process used (all threads) are printed beside
+// them. Then the stages of a 1-thread render, in milliseconds: reading the files,
+// inflating their blocks, indexing the chunks several files share, decoding records (the
+// loads less the two before), the drawing passes, and composing regions and the picture.
 // benchmarks/bedrock_render_benchmark.sh also measures peak memory.
 
 #include "bedrock/Worker.h"
@@ -173,6 +176,17 @@ int generate(const std::string& folder, int tables, int chunks) {
     return 0;
 }
 
+// Reads the bytes of every file, inflating nothing.
+void readBytes(const std::string& folder) {
+    LevelDirectory directory(folder);
+    for (const auto& file : directory.tableFiles) {
+        file->open(folder);
+        file->readAll();
+        file->closeOrDefer();
+    }
+    directory.openLogFile()->readAll();
+}
+
 // Reads every file and decompresses every block, `threads` files at a time.
 std::size_t readEverything(const std::string& folder, int threads) {
     LevelDirectory directory(folder);
@@ -196,30 +210,53 @@ std::size_t readEverything(const std::string& folder, int threads) {
     return entries;
 }
 
-double renderWorld(const std::string& folder, const std::string& output, const std::string& colors, int threads) {
+// What one render counted: the chunks it drew and the seconds of its stages, summed over
+// the threads that ran them.
+struct RenderFigures {
+    int chunks = 0;
+    double index = 0, loads = 0, passes = 0, composition = 0;
+};
+
+RenderFigures renderWorld(const std::string& folder, const std::string& output, const std::string& colors, int threads) {
     Options options;
     options["threads"] = threads;
     options["imageType"] = std::string("image");
     options["colors"] = colors;
     std::atomic<bool> running = false;
     bedrock::Worker worker(&running, options);
-    auto start = Clock::now();
     worker.run(folder, output, 0);
-    return secondsSince(start);
+    using Timer = Statistics::Timer;
+    const auto seconds = [&worker](Timer timer) { return worker.stats.timerValue(timer) / 1000; };
+    return {worker.chunksDrawn, seconds(Timer::PreParse), seconds(Timer::Parse), seconds(Timer::Render),
+            seconds(Timer::Lonely) + seconds(Timer::RenderRegion) + seconds(Timer::RenderImage)};
+}
+
+// The stages of a 1-thread render in milliseconds; reading and inflating are measured on
+// their own (`read`, `readAndInflate`, processor seconds) and taken from the loads.
+void printStages(const RenderFigures& render, double read, double readAndInflate) {
+    const double decode = std::max(0.0, render.loads - readAndInflate);
+    std::printf("stages of a 1-thread render, ms:\n");
+    std::printf("  read %.0f, inflate %.0f, index %.0f, decode %.0f, passes %.0f, composition %.0f\n", read * 1000,
+                (readAndInflate - read) * 1000, render.index * 1000, decode * 1000, render.passes * 1000,
+                render.composition * 1000);
 }
 
 int measure(const std::string& folder, const std::string& output, const std::string& colors, int runs) {
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("quiet", std::make_shared<spdlog::sinks::null_sink_mt>()));
     fs::create_directories(output);
-    // Every generated chunk has four records.
-    const double chunks = static_cast<double>(readEverything(folder, 1) / 4);
     const std::string picture = (fs::path(output) / "world.png").string();
+    RenderFigures oneThread;
     std::vector<std::function<void()>> works;
     for (int threads : {1, 2}) {
         works.push_back([&folder, threads] { readEverything(folder, threads); });
-        works.push_back([&folder, &picture, &colors, threads] { renderWorld(folder, picture, colors, threads); });
+        works.push_back([&, threads] {
+            const RenderFigures figures = renderWorld(folder, picture, colors, threads);
+            if (threads == 1) oneThread = figures;
+        });
     }
+    works.push_back([&folder] { readBytes(folder); });
     const std::vector<Seconds> best = bestInTurn(runs, works);
+    const double chunks = std::max(1, oneThread.chunks);
     double read[3] = {}, render[3] = {}, readCpu[3] = {}, renderCpu[3] = {};
     for (int threads : {1, 2}) {
         const Seconds* seconds = &best[static_cast<std::size_t>(threads - 1) * 2];
@@ -228,14 +265,15 @@ int measure(const std::string& folder, const std::string& output, const std::str
         render[threads] = chunks / seconds[1].wall;
         renderCpu[threads] = chunks / seconds[1].processor;
     }
-    std::printf("chunks: %.0f\n", chunks);
+    std::printf("chunks drawn: %.0f\n", chunks);
     std::printf("%-34s %10s %10s\n", "", "1 thread", "2 threads");
     std::printf("%-34s %10.0f %10.0f\n", "read and decompress, chunks/s", read[1], read[2]);
     std::printf("%-34s %10.0f %10.0f\n", "whole render, chunks/s", render[1], render[2]);
     std::printf("%-34s %10.0f %10.0f\n", "read, chunks per processor-s", readCpu[1], readCpu[2]);
     std::printf("%-34s %10.0f %10.0f\n", "render, chunks per processor-s", renderCpu[1], renderCpu[2]);
-    std::printf("render / read, 2 threads: %.2f (target 0.3)\n", render[2] / read[2]);
-    std::printf("render, 2 threads / 1 thread: %.2f (target 1.6)\n", render[2] / render[1]);
+    std::printf("render / read, 2 threads: %.2f (target 0.7)\n", render[2] / read[2]);
+    std::printf("render, 2 threads / 1 thread: %.2f (target 1.7)\n", render[2] / render[1]);
+    printStages(oneThread, best[4].processor, best[0].processor);
     return 0;
 }
 

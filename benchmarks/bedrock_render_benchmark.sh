@@ -4,7 +4,9 @@
 # 1 and 2 threads (bedrock_render_benchmark), and the peak memory of cartolux-render for
 # the same chunks in 12, 24 and 48 tables, which must not grow with the number of tables;
 # then the time and peak memory of a render with shaded relief against the default one.
-# Usage: bash benchmarks/bedrock_render_benchmark.sh [BUILD_DIR]   (default: build)
+# Any world given after the build folder (a Bedrock world folder or its "db" folder) is
+# measured the same way after the generated one.
+# Usage: bash benchmarks/bedrock_render_benchmark.sh [BUILD_DIR [WORLD...]]   (default: build)
 #        CARTOLUX_BENCHMARK_RUNS=N sets the number of runs each figure is the best of
 #        (default 10: a run of the four measurements takes about a second, and on a machine
 #        whose speed drifts from run to run the best of three still moves the thread ratio
@@ -12,6 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$(realpath "${1:-build}")/bin"
+shift || true
 root=/tmp/cartolux-bedrock-benchmark
 chunks=22000
 for tables in 12 24 48; do
@@ -20,6 +23,13 @@ done
 mkdir -p "$root/output"
 "$bin/bedrock_render_benchmark" measure "$root/world-24/db" "$root/output" "$bin/blockcolor.conf" \
     --runs "${CARTOLUX_BENCHMARK_RUNS:-10}"
+for world in "$@"; do
+    db="$world"
+    [ ! -d "$world/db" ] || db="$world/db"
+    echo "$world:"
+    "$bin/bedrock_render_benchmark" measure "$db" "$root/output" "$bin/blockcolor.conf" \
+        --runs "${CARTOLUX_BENCHMARK_RUNS:-10}"
+done
 for tables in 12 24 48; do
     (cd "$root/output" && /usr/bin/time -f "%M" -o "$root/output/memory-$tables.txt" \
         "$bin/cartolux-render" -q -j 2 "$root/world-$tables" "$root/output/world-$tables.png")
