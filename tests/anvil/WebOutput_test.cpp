@@ -246,3 +246,47 @@ TEST_F(WebOutput, AStoppedRunKeepsTheMapAndTheNextRunCompletesIt) {
     EXPECT_TRUE(next.failures.empty());
     EXPECT_EQ(next.tilesChanged, (std::map<int, int>{{0, 2}, {-1, 2}, {-2, 1}}));
 }
+
+namespace {
+
+// Region `regionX` of row 0 holding two chunks of stone columns `height` blocks tall at
+// its west edge (`atWestEdge`) or its east edge.
+void writeTerrainRegion(const fs::path& folder, int regionX, bool atWestEdge, int height) {
+    std::vector<RegionRecord> records;
+    for (int chunkX = regionX * 32 + (atWestEdge ? 0 : 30), last = chunkX + 1; chunkX <= last; ++chunkX) {
+        RegionRecord record;
+        record.index = chunkX & 31;
+        record.payload = compressChunkPayload(buildTerrainChunk(chunkX, 0, [height](int, int) { return height; }), 2);
+        records.push_back(std::move(record));
+    }
+    fs::create_directories(folder);
+    writeFile(folder / fmt::format("r.{}.0.mca", regionX), buildRegionFile(records));
+}
+
+} // namespace
+
+// With relief a region's west column is shaded by the heights of the region to its west, so
+// a change there, or its removal, redraws the region to its east too: the tiles of a run
+// after the change equal those of a map drawn from scratch.
+TEST_F(WebOutput, ReliefRedrawsTheRegionsBesideAChangedOne) {
+    const fs::path terrain = root() / "terrain" / "region";
+    writeTerrainRegion(terrain, -1, false, 5);
+    writeTerrainRegion(terrain, 0, true, 5);
+    const Options relief{{"relief", true}};
+    ASSERT_TRUE(render(terrain, web, "web", relief).failures.empty());
+    const std::vector<RGBA> first = tilePixels(web / "tiles/0/0/0.png");
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"taller", [&] { writeTerrainRegion(terrain, -1, false, 12); }},
+        {"removed", [&] { fs::remove(terrain / "r.-1.0.mca"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        ASSERT_TRUE(render(terrain, web, "web", relief).failures.empty()) << what;
+        const fs::path fresh = root() / ("fresh-" + what);
+        ASSERT_TRUE(render(terrain, fresh, "web", relief).failures.empty()) << what;
+        for (const char* tile : {"0/-1/0.png", "0/0/0.png", "-1/-1/0.png", "-1/0/0.png"})
+            EXPECT_EQ(tilePixels(web / "tiles" / tile), tilePixels(fresh / "tiles" / tile)) << what << " " << tile;
+        if (what == "taller") EXPECT_NE(tilePixels(fresh / "tiles/0/0/0.png"), first) << "the seam is shaded";
+    }
+}

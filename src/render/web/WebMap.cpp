@@ -114,10 +114,31 @@ bool WebMap::plan(std::map<std::string, WebSource> worldSources) {
         changedRegions.clear();
         removedRegions.clear();
     }
+    if (settings->relief && !redrawAll) addReliefNeighbours();
     return true;
 }
 
-bool WebMap::wanted(std::int32_t x, std::int32_t z) const { return redrawAll || changedRegions.contains({x, z}); }
+// Relief shades a region's west column and north row by the heights of the regions to its
+// west and north. The regions east and south of a changed or removed one are redrawn too,
+// and the regions west and north of every redrawn one are read for their heights only.
+void WebMap::addReliefNeighbours() {
+    std::set<Region> existing;
+    for (const auto& [name, source] : sources)
+        if (source.coversRegion) existing.emplace(source.x, source.z);
+    std::set<Region> redrawn = changedRegions;
+    for (const std::set<Region>* changes : {&changedRegions, &removedRegions})
+        for (const auto& [x, z] : *changes)
+            for (const Region beside : {Region{x + 1, z}, Region{x, z + 1}})
+                if (existing.contains(beside)) redrawn.insert(beside);
+    for (const auto& [x, z] : redrawn)
+        for (const Region beside : {Region{x - 1, z}, Region{x, z - 1}})
+            if (existing.contains(beside) && !redrawn.contains(beside)) heightsOnly.insert(beside);
+    changedRegions = std::move(redrawn);
+}
+
+bool WebMap::wanted(std::int32_t x, std::int32_t z) const {
+    return redrawAll || changedRegions.contains({x, z}) || heightsOnly.contains({x, z});
+}
 
 void WebMap::countOutcome(int level, int outcome) {
     std::lock_guard lock(mutex);
@@ -126,6 +147,7 @@ void WebMap::countOutcome(int level, int outcome) {
 }
 
 void WebMap::deliver(std::int32_t x, std::int32_t z, const RegionRenderData* result) {
+    if (heightsOnly.contains({x, z})) return;
     constexpr std::size_t tilePixels = static_cast<std::size_t>(webTileSize) * webTileSize;
     TileOutcome outcome = TileOutcome::Empty;
     // The one place where a region's pixels become a tile.

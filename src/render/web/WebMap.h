@@ -7,7 +7,8 @@
 //              regions to draw: all of them when the state is missing, damaged, or was
 //              drawn with other options or colours, or when a file that may hold any part
 //              of the world changed (Bedrock's LevelDB files); else the regions whose
-//              region file is new or changed.
+//              region file is new or changed (with relief, and the regions beside them
+//              whose sides they shade).
 //   deliver()  the worker hands over each region drawn (from any thread): its level-0
 //              tile is written at once, so region results are never gathered.
 //   finish()   the tiles of regions no longer drawn are removed; the levels below 0 are
@@ -63,6 +64,8 @@ public:
     bool holdsTiles = false;
 
 private:
+    // With relief: redraws the regions beside changed ones, whose sides they shade.
+    void addReliefNeighbours();
     // The regions whose level-0 tile may differ from what the folder holds.
     std::set<Region> changedLevelZero() const;
     // The level-0 tiles the map holds after this run.
@@ -81,6 +84,7 @@ private:
     bool redrawAll = true;
     std::set<Region> changedRegions; // region files new or changed (when not redrawAll)
     std::set<Region> removedRegions; // region files gone since the previous run
+    std::set<Region> heightsOnly;    // read for the relief of regions beside them, not redrawn
 
     std::mutex mutex; // guards what deliver() records
     std::set<Region> drawnNow;       // level-0 tiles written this run
