@@ -8,6 +8,7 @@
 #include "anvil/formats/FormatVisitor.h"
 #include "bedrock/BedrockLevelFile.h"
 #include "bedrock/BedrockLevelInfo.h"
+#include "bedrock/BiomeRecord.h"
 #include "bedrock/ChunkKey.h"
 #include "bedrock/HeightRecord.h"
 #include "bedrock/LevelReader.h"
@@ -70,15 +71,27 @@ void readEveryCell(const Chunk& chunk) {
     sink = sum;
 }
 
+// Looks up the biome of every column at heights across and beyond the chunk's.
+void readBiomesAcross(const ChunkBiomes& biomes) {
+    std::uint64_t sum = 0;
+    for (std::int32_t y : {-2048, -65, 0, 63, 64, 319, 4096})
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) sum += biomes.at(x, y, z);
+    [[maybe_unused]] static volatile std::uint64_t sink;
+    sink = sum;
+}
+
 // Leaving light out (which reads current records straight from their bytes) never
-// changes whether a record decodes, nor why not.
+// changes whether a record decodes, nor why not; neither does reading its biomes.
 bool fuzzChunk(VectorView input) {
-    Chunk lit, dark;
-    std::string litError, darkError;
+    Chunk lit, dark, withBiomes;
+    std::string litError, darkError, biomesError;
     const bool litDecoded = anvil::decodeChunk(input, lit, litError, true);
     const bool darkDecoded = anvil::decodeChunk(input, dark, darkError, false);
+    anvil::decodeChunk(input, withBiomes, biomesError, true, nullptr, true);
     readEveryCell(lit);
     readEveryCell(dark);
+    readBiomesAcross(withBiomes.biomes());
     return litDecoded == darkDecoded && litError == darkError;
 }
 
@@ -156,10 +169,18 @@ bool fuzzSubChunk(VectorView input) {
     return true;
 }
 
+// A height record's heights, and its biomes read as both Data2D and Data3D.
 bool fuzzHeights(VectorView input) {
     if (input.empty()) return true;
+    const VectorView record = input.slice(1, input.size() - 1);
+    const std::int32_t lowest = bedrock::lowestBlock(input[0] % 3);
     Chunk::HeightMap heights;
-    bedrock::decodeHeights(input.slice(1, input.size() - 1), bedrock::lowestBlock(input[0] % 3), heights);
+    bedrock::decodeHeights(record, lowest, heights);
+    for (bool threeD : {false, true}) {
+        ChunkBiomes biomes;
+        bedrock::decodeBiomes(record, threeD, lowest, biomes);
+        readBiomesAcross(biomes);
+    }
     return true;
 }
 
