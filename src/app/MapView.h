@@ -1,7 +1,8 @@
 #pragma once
 // The state of the "Map" tab: the web map of the selected world and dimension, drawn in
 // the background into the user's cache folder by a render queue of its own (so the user's
-// Render and its progress window are untouched), its tiles as textures, and the view.
+// Render and its progress window are untouched), its tiles as textures, the view, and the
+// switches of what is drawn over the map (MapLayers.h).
 
 #include "app/MapTextures.h"
 #include "app/control/MapCache.h"
@@ -27,6 +28,8 @@ struct MapView {
     bool fitted = false;       // the view was fitted to the description's bounds
     bool renderWanted = false; // start a render of `folder` this frame
     bool wasVisible = false;
+    bool showMarkers = true;
+    bool showGrid = false;
     std::string problem;       // one line for the status, e.g. an unwritable cache folder
     // A cached tile that cannot be read makes the next render draw the whole map anew (its
     // state says the tile is up to date), once per folder shown.

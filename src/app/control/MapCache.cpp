@@ -1,6 +1,7 @@
 #include "app/control/MapCache.h"
 
 #include "app/control/RenderRequest.h"
+#include "render/web/MarkersJson.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,7 @@ MapDescription readMapDescription(const std::string& folder) {
     } catch (const nlohmann::json::exception&) {
         return {};
     }
+    description.markers = readMarkersJson(document);
     description.readable = true;
     return description;
 }
