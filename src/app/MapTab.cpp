@@ -260,9 +260,9 @@ void drawMapTab(const MainWindowContext& context) {
     ImGui::SameLine();
     if (ImGui::Button("Redraw map")) map.renderWanted = true;
     ImGui::SameLine();
-    ImGui::Checkbox("Spawn and players", &map.showMarkers);
+    ImGui::Checkbox("Markers", &map.showMarkers);
     ImGui::SameLine();
-    ImGui::Checkbox("Region grid", &map.showGrid);
+    ImGui::Checkbox("Grid", &map.showGrid);
     if (map.renderWanted && !map.folder.empty() && canRender(context.state)) startMapRender(map, context.state);
     takeRenderOutcome(map);
     refreshDescription(map, now);

@@ -14,13 +14,7 @@ cd "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A player file: gzip NBT { Pos: [x, y, z] (doubles as 16 hex digits), Dimension: name }.
-player_file() {
-  local name_length
-  name_length=$(printf '%02x' "${#5}")
-  printf "\x0a\x00\x00\x09\x00\x03Pos\x06\x00\x00\x00\x03$(sed 's/../\\x&/g' <<<"$2$3$4")\x08\x00\x09Dimension\x00\x$name_length$5\x00" |
-    gzip -c >"$1"
-}
+source "$2/../support/player_files.sh"
 # Prints what a Python expression over map.json ($1) gives.
 query() { python3 -c "import json, sys; m = json.load(open(sys.argv[1])); print($2)" "$1"; }
 
@@ -34,8 +28,7 @@ steve=8667ba71-b85a-4004-af54-457a9734eed7
 player_file "server/world/playerdata/$alex.dat" 4059200000000000 4050000000000000 c069100000000000 minecraft:overworld
 player_file "server/world/playerdata/$eve.dat" c059000000000000 4050000000000000 4059000000000000 minecraft:overworld
 player_file "server/world/playerdata/$steve.dat" 3ff0000000000000 4000000000000000 4008000000000000 minecraft:the_nether
-python3 -c "import json, sys; json.dump([{'name': n, 'uuid': u} for n, u in zip(sys.argv[1::2], sys.argv[2::2])], open('server/usercache.json', 'w'))" \
-  '<img src=x onerror=alert(1)>' "$alex" '</script><b>x</b>' "$eve" Steve "$steve"
+user_cache server/usercache.json '<img src=x onerror=alert(1)>' "$alex" '</script><b>x</b>' "$eve" Steve "$steve"
 
 echo "--- map.json and map.js hold the spawn and the overworld's players"
 "$bin" -q -t web -j 2 server/world map >out.txt 2>err.txt || fail "render exited $?: $(cat err.txt)"

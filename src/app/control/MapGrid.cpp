@@ -37,11 +37,11 @@ RegionGrid regionGrid(const MapViewport& view) {
     const int64_t labelSpan = regionBlocks * regionStep(scale, minLabelGap);
     for (int64_t z : bordersAround(topLeft.z, bottomRight.z, labelSpan)) {
         const double top = std::max(0.0, view.screenY(double(z)));
-        if (view.screenY(double(z + labelSpan)) - top < minLabelGap / 2 || double(z) >= bottomRight.z) continue;
+        if (std::min(view.height(), view.screenY(double(z + labelSpan))) - top < minLabelGap / 2) continue;
         for (int64_t x : bordersAround(topLeft.x, bottomRight.x, labelSpan)) {
-            // A region whose rest in view is too narrow for its label leaves it out.
+            // A region whose part in view is too narrow for its label leaves it out.
             const double left = std::max(0.0, view.screenX(double(x)));
-            if (view.screenX(double(x + labelSpan)) - left < minLabelGap / 2 || double(x) >= bottomRight.x) continue;
+            if (std::min(view.width(), view.screenX(double(x + labelSpan))) - left < minLabelGap / 2) continue;
             grid.labels.push_back({x / regionBlocks, z / regionBlocks, left + labelInset, top + labelInset});
         }
     }

@@ -70,9 +70,11 @@ TEST(MapGrid, ZoomedIntoOneRegionItIsStillNamed) {
     EXPECT_TRUE(grid.rows.empty());
     EXPECT_THAT(regionsNamed(grid), ElementsAre(std::pair{-3, 0}, std::pair{-2, 0}));
     EXPECT_EQ(grid.labels[1].screenX, 400 - 24 * 8 + labelInset);
-    // In view, region -3 is too narrow for its name beside that of -2 when nearer the edge.
-    const RegionGrid narrow = regionGrid(viewOf(800, 600, {-1024 + 50 - 3, 100}, 8));
-    EXPECT_THAT(regionsNamed(narrow), ElementsAre(std::pair{-2, 0}));
+    // The part of a region in view, at the left or the right edge, can be too narrow for its name.
+    const RegionGrid narrowLeft = regionGrid(viewOf(800, 600, {-1024 + 50 - 3, 100}, 8));
+    EXPECT_THAT(regionsNamed(narrowLeft), ElementsAre(std::pair{-2, 0}));
+    const RegionGrid narrowRight = regionGrid(viewOf(800, 600, {-1024 - 50 + 3, 100}, 8));
+    EXPECT_THAT(regionsNamed(narrowRight), ElementsAre(std::pair{-3, 0}));
 }
 
 } // namespace
