@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,11 +41,32 @@ void drawPlayer(ImDrawList* drawList, ImVec2 at) {
     centredRect(drawList, at, ImVec2(2.5f, 2.5f), playerRed);
 }
 
+// The middle of the screen pixel at (x, y) of the view whose corner is `origin`.
+ImVec2 pixelMiddle(ImVec2 origin, double x, double y) {
+    return {std::floor(origin.x + float(x)) + 0.5f, std::floor(origin.y + float(y)) + 0.5f};
+}
+
 void showTooltip(const MapMarker& marker) {
     ImGui::BeginTooltip();
     ImGui::TextUnformatted(marker.name.c_str());
     ImGui::TextUnformatted(fmt::format("X {}, Y {}, Z {}", std::floor(marker.x), std::floor(marker.y), std::floor(marker.z)).c_str());
     ImGui::EndTooltip();
+}
+
+// The names beside the players' squares, each left out where it would cover one before it.
+void drawPlayerNames(ImDrawList* drawList, const std::vector<PlacedMarker>& placed, ImVec2 origin) {
+    std::vector<ScreenBox> boxes;
+    std::vector<const std::string*> names;
+    for (const PlacedMarker& marker : placed) {
+        if (marker.spawn) continue;
+        const ImVec2 at = pixelMiddle(origin, marker.screenX, marker.screenY);
+        const ImVec2 size = ImGui::CalcTextSize(marker.marker->name.c_str());
+        boxes.push_back({at.x + 7.0, at.y - size.y / 2.0, at.x + 7.0 + size.x, at.y + size.y / 2.0});
+        names.push_back(&marker.marker->name);
+    }
+    const std::vector<bool> named = withoutOverlaps(boxes);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (named[i]) shadedText(drawList, ImVec2(float(boxes[i].left), float(boxes[i].top)), *names[i]);
 }
 
 } // namespace
@@ -72,14 +94,10 @@ void drawMapMarkers(ImDrawList* drawList, const MapViewport& view, const MapMark
     const double margin = 200;
     const std::vector<PlacedMarker> placed = placeMarkers(markers, view, margin);
     for (const PlacedMarker& marker : placed) {
-        const ImVec2 at(std::floor(origin.x + float(marker.screenX)) + 0.5f, std::floor(origin.y + float(marker.screenY)) + 0.5f);
-        if (marker.spawn) {
-            drawSpawn(drawList, at);
-        } else {
-            drawPlayer(drawList, at);
-            shadedText(drawList, ImVec2(at.x + 7, at.y - ImGui::GetFontSize() / 2), marker.marker->name);
-        }
+        if (marker.spawn) drawSpawn(drawList, pixelMiddle(origin, marker.screenX, marker.screenY));
+        else drawPlayer(drawList, pixelMiddle(origin, marker.screenX, marker.screenY));
     }
+    drawPlayerNames(drawList, placed, origin);
     if (!pointer) return;
     if (const PlacedMarker* hovered = markerAt(placed, pointer->x, pointer->y, hoverRadius)) showTooltip(*hovered->marker);
 }

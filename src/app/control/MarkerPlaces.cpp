@@ -1,5 +1,6 @@
 #include "app/control/MarkerPlaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,21 @@ std::vector<PlacedMarker> placeMarkers(const MapMarkers& markers, const MapViewp
     for (const MapMarker& player : markers.players) place(placed, player, false, view, margin);
     if (markers.spawn) place(placed, *markers.spawn, true, view, margin);
     return placed;
+}
+
+std::vector<bool> withoutOverlaps(const std::vector<ScreenBox>& boxes) {
+    std::vector<bool> drawn(boxes.size(), false);
+    std::vector<ScreenBox> taken;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ScreenBox& box = boxes[i];
+        const auto overlaps = [&box](const ScreenBox& other) {
+            return box.left < other.right && other.left < box.right && box.top < other.bottom && other.top < box.bottom;
+        };
+        if (std::any_of(taken.begin(), taken.end(), overlaps)) continue;
+        drawn[i] = true;
+        taken.push_back(box);
+    }
+    return drawn;
 }
 
 const PlacedMarker* markerAt(const std::vector<PlacedMarker>& placed, double x, double y, double radius) {

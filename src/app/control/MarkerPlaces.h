@@ -18,5 +18,14 @@ struct PlacedMarker {
 // that the spawn is drawn over a player standing on it.
 std::vector<PlacedMarker> placeMarkers(const MapMarkers& markers, const MapViewport& view, double margin);
 
+// A rectangle on screen: left, top, right, bottom.
+struct ScreenBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Which of `boxes` (the names beside the markers) to draw, in order, leaving out each one
+// that overlaps one drawn before, so that crowded names stay readable.
+std::vector<bool> withoutOverlaps(const std::vector<ScreenBox>& boxes);
+
 // The marker nearest to (x, y) within `radius` pixels, or null.
 const PlacedMarker* markerAt(const std::vector<PlacedMarker>& placed, double x, double y, double radius);

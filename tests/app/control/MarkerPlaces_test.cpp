@@ -38,4 +38,16 @@ TEST(MarkerPlaces, ThePointerFindsTheNearestMarkerWithinTheRadius) {
     EXPECT_EQ(markerAt({}, 400, 300, 8), nullptr);
 }
 
+TEST(MarkerPlaces, ANameOverlappingOneBeforeItIsLeftOut) {
+    const std::vector<ScreenBox> boxes = {
+        {0, 0, 50, 10},   // drawn
+        {40, 5, 90, 15},  // covers the first
+        {50, 0, 100, 10}, // touches the first only at its edge
+        {0, 10, 50, 20},  // below the first
+        {60, 5, 70, 8},   // inside the third
+    };
+    EXPECT_EQ(withoutOverlaps(boxes), (std::vector<bool>{true, false, true, true, false}));
+    EXPECT_TRUE(withoutOverlaps({}).empty());
+}
+
 } // namespace
