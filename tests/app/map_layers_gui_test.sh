@@ -48,11 +48,14 @@ read_text() { # read_text IMAGE CROP PSM: the words tesseract reads in that part
   convert "$1" -crop "$2" +repage -resize 400% -colorspace Gray -negate "$1.ocr.png"
   tesseract "$1.ocr.png" - --psm "$3" 2>/dev/null | tr -s '\n' ' '
 }
-# Where tesseract reads word $2 in the row of switches of screenshot $1: "x y" of its middle.
-word_at() {
-  convert "$1" -crop 400x24+0+28 +repage -resize 400% -colorspace Gray -negate "$1.row.png"
-  tesseract "$1.row.png" - --psm 7 tsv 2>/dev/null |
-    awk -F'\t' -v w="$2" '$12 == w { print int(($7 + $9 / 2) / 4), int(($8 + $10 / 2) / 4) + 28; exit }'
+# Clicks the switch named $1, found where tesseract reads its name in the row of switches.
+toggle() {
+  local x y
+  convert shots/layers-01-markers.png -crop 400x24+0+28 +repage -resize 400% -colorspace Gray -negate shots/row.png
+  read -r x y <<<"$(tesseract shots/row.png - --psm 7 tsv 2>/dev/null |
+    awk -F'\t' -v w="$1" '$12 == w { print int(($7 + $9 / 2) / 4), int(($8 + $10 / 2) / 4) + 28; exit }')"
+  [ -n "${x:-}" ] || fail "no $1 switch found"
+  click "$x" "$y"
 }
 
 echo "--- the map of the demo world with its spawn and Alex"
@@ -67,10 +70,7 @@ done
 [ -n "$json" ] || fail "no map with Alex was drawn into the cache folder"
 sleep 2
 shot layers-01-markers
-read -r view_w view_h view_x view_y <<<"$(convert shots/layers-01-markers.png -crop 400x200+0+45 +repage \
-  -fill white +opaque '#202020' -fill black -opaque '#202020' -negate -trim -format '%w %h %X %Y' info: | tr -d '+')"
-view_y=$((view_y + 45))
-[ "$view_w" -gt 300 ] && [ "$view_h" -gt 100 ] || fail "no map view found ($view_w x $view_h)"
+find_map_view shots/layers-01-markers.png
 red_pixels shots/layers-01-markers.png >red.txt
 # One 5 x 5 square: Steve is in the nether.
 [ "$(wc -l <red.txt)" -eq 25 ] || fail "not Alex's square alone: $(wc -l <red.txt) red pixels"
@@ -87,9 +87,7 @@ echo "tooltip reads: $text"
 grep -Eq '1[0O@]0, Y 64, .{1,3}-2[0O@]1' <<<"$text" || fail "no tooltip with Alex's block"
 
 echo "--- the grid switch draws the region borders and names"
-read -r gx gy <<<"$(word_at shots/layers-01-markers.png Grid)"
-[ -n "${gx:-}" ] || fail "no Grid switch found"
-click "$gx" "$gy"
+toggle Grid
 shot layers-03-grid
 [ "$(line_columns shots/layers-03-grid.png)" -ge 2 ] || fail "no region borders drawn"
 text=$(read_text shots/layers-03-grid.png "${view_w}x${view_h}+${view_x}+${view_y}" 11)
@@ -98,9 +96,7 @@ echo "grid reads: $text"
 grep -Eq 'r[.,] ?-?[0-9O@]+[.,] ?-?[0-9O@]+' <<<"$text" || fail "no region named"
 
 echo "--- the markers switch hides them"
-read -r mx my <<<"$(word_at shots/layers-01-markers.png Markers)"
-[ -n "${mx:-}" ] || fail "no Markers switch found"
-click "$mx" "$my"
+toggle Markers
 shot layers-04-no-markers
 [ "$(red_pixels shots/layers-04-no-markers.png | wc -l)" -eq 0 ] || fail "the markers are drawn while switched off"
 [ "$(line_columns shots/layers-04-no-markers.png)" -ge 2 ] || fail "the grid went with the markers"

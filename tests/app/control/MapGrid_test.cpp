@@ -1,4 +1,5 @@
 #include "app/control/MapGrid.h"
+#include "support/Viewports.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,14 +7,6 @@
 namespace {
 
 using ::testing::ElementsAre;
-
-MapViewport viewOf(double width, double height, BlockPoint centre, double scale) {
-    MapViewport view;
-    view.resize(width, height);
-    view.fit({-1000000, -1000000, 1000000, 1000000}, -12);
-    view.setView(centre, scale);
-    return view;
-}
 
 std::vector<std::pair<int64_t, int64_t>> regionsNamed(const RegionGrid& grid) {
     std::vector<std::pair<int64_t, int64_t>> regions;
@@ -23,7 +16,7 @@ std::vector<std::pair<int64_t, int64_t>> regionsNamed(const RegionGrid& grid) {
 
 TEST(MapGrid, OneBlockAPixelDrawsEveryRegionBorderAndNamesEveryRegion) {
     // Blocks -512 to 512 across, -384 to 384 down.
-    const RegionGrid grid = regionGrid(viewOf(1024, 768, {0, 0}, 1));
+    const RegionGrid grid = regionGrid(viewportAt(1024, 768, {0, 0}, 1));
     EXPECT_EQ(grid.lineStep, 1);
     EXPECT_THAT(grid.columns, ElementsAre(0, 512, 1024));
     EXPECT_THAT(grid.rows, ElementsAre(384));
@@ -48,7 +41,7 @@ TEST(MapGrid, FarOutBordersAndNamesThinToPowersOfTwo) {
         {1.0 / 1024, 64, 256},
     };
     for (const Case& c : cases) {
-        const RegionGrid grid = regionGrid(viewOf(800, 600, {100, 100}, c.scale));
+        const RegionGrid grid = regionGrid(viewportAt(800, 600, {100, 100}, c.scale));
         EXPECT_EQ(grid.lineStep, c.lineStep) << c.scale;
         ASSERT_GE(grid.columns.size(), 2u) << c.scale;
         EXPECT_DOUBLE_EQ(grid.columns[1] - grid.columns[0], 512 * c.scale * double(c.lineStep)) << c.scale;
@@ -65,15 +58,15 @@ TEST(MapGrid, FarOutBordersAndNamesThinToPowersOfTwo) {
 TEST(MapGrid, ZoomedIntoOneRegionItIsStillNamed) {
     // 8 pixels a block: the view shows blocks -1050 to -950 of region -3 (blocks -1536 to -1025)
     // and -2 (-1024 to -513); the border at -1024 is in view.
-    const RegionGrid grid = regionGrid(viewOf(800, 600, {-1000, 100}, 8));
+    const RegionGrid grid = regionGrid(viewportAt(800, 600, {-1000, 100}, 8));
     EXPECT_THAT(grid.columns, ElementsAre(400 - 24 * 8));
     EXPECT_TRUE(grid.rows.empty());
     EXPECT_THAT(regionsNamed(grid), ElementsAre(std::pair{-3, 0}, std::pair{-2, 0}));
     EXPECT_EQ(grid.labels[1].screenX, 400 - 24 * 8 + labelInset);
     // The part of a region in view, at the left or the right edge, can be too narrow for its name.
-    const RegionGrid narrowLeft = regionGrid(viewOf(800, 600, {-1024 + 50 - 3, 100}, 8));
+    const RegionGrid narrowLeft = regionGrid(viewportAt(800, 600, {-1024 + 50 - 3, 100}, 8));
     EXPECT_THAT(regionsNamed(narrowLeft), ElementsAre(std::pair{-2, 0}));
-    const RegionGrid narrowRight = regionGrid(viewOf(800, 600, {-1024 - 50 + 3, 100}, 8));
+    const RegionGrid narrowRight = regionGrid(viewportAt(800, 600, {-1024 - 50 + 3, 100}, 8));
     EXPECT_THAT(regionsNamed(narrowRight), ElementsAre(std::pair{-3, 0}));
 }
 

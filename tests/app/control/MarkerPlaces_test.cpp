@@ -1,22 +1,15 @@
 #include "app/control/MarkerPlaces.h"
+#include "support/Viewports.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-MapViewport viewOf(BlockPoint centre, double scale) {
-    MapViewport view;
-    view.resize(800, 600);
-    view.fit({-100000, -100000, 100000, 100000}, -10);
-    view.setView(centre, scale);
-    return view;
-}
-
 TEST(MarkerPlaces, MarkersSitInTheMiddleOfTheirBlockAndTheSpawnComesLast) {
     MapMarkers markers;
     markers.spawn = MapMarker{"Spawn", 8, 74, 8};
     markers.players = {{"Alex", 100.9, 64, -200.2}, {"Far", 5000, 64, 0}, {"Steve", -0.5, 1, 0.5}};
-    const std::vector<PlacedMarker> placed = placeMarkers(markers, viewOf({0, 0}, 2), 200);
+    const std::vector<PlacedMarker> placed = placeMarkers(markers, viewportAt(800, 600, {0, 0}, 2), 200);
     ASSERT_EQ(placed.size(), 3u); // "Far" lies beyond the view and its margin
     EXPECT_EQ(placed[0].marker->name, "Alex");
     EXPECT_DOUBLE_EQ(placed[0].screenX, 400 + 100.5 * 2); // block 100
@@ -30,7 +23,7 @@ TEST(MarkerPlaces, MarkersSitInTheMiddleOfTheirBlockAndTheSpawnComesLast) {
 TEST(MarkerPlaces, ThePointerFindsTheNearestMarkerWithinTheRadius) {
     MapMarkers markers;
     markers.players = {{"A", 0, 0, 0}, {"B", 4, 0, 0}};
-    const std::vector<PlacedMarker> placed = placeMarkers(markers, viewOf({0.5, 0.5}, 1), 0);
+    const std::vector<PlacedMarker> placed = placeMarkers(markers, viewportAt(800, 600, {0.5, 0.5}, 1), 0);
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(markerAt(placed, 401, 300, 8)->marker->name, "A");
     EXPECT_EQ(markerAt(placed, 403, 300, 8)->marker->name, "B");
