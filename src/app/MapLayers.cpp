@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ ImVec2 pixelMiddle(ImVec2 origin, double x, double y) {
 void showTooltip(const MapMarker& marker) {
     ImGui::BeginTooltip();
     ImGui::TextUnformatted(marker.name.c_str());
-    ImGui::TextUnformatted(fmt::format("X {}, Y {}, Z {}", std::floor(marker.x), std::floor(marker.y), std::floor(marker.z)).c_str());
+    const auto block = [](double coordinate) { return std::int64_t(std::floor(coordinate)); };
+    ImGui::TextUnformatted(fmt::format("X {}, Y {}, Z {}", block(marker.x), block(marker.y), block(marker.z)).c_str());
     ImGui::EndTooltip();
 }
 

@@ -15,7 +15,7 @@
 // the page shows as text, never as HTML; in map.js every "<" is written as \u003c, so no
 // name can end the script it is loaded into.
 //
-// For tests, the page takes two instructions from the URL's fragment:
+// For tests, the page takes these instructions from the URL's fragment:
 //   #view=X,Z,L    show block (X, Z) at the centre at level L;
 //   #pointer=DX,DY show the block under the point DX pixels east and DY pixels south of the
 //                  map's centre, as a pointer there would;
