@@ -101,5 +101,6 @@ void drawMapMarkers(ImDrawList* drawList, const MapViewport& view, const MapMark
     }
     drawPlayerNames(drawList, placed, origin);
     if (!pointer) return;
-    if (const PlacedMarker* hovered = markerAt(placed, pointer->x, pointer->y, hoverRadius)) showTooltip(*hovered->marker);
+    const PlacedMarker* hovered = markerAt(placed, pointer->x, pointer->y, hoverRadius);
+    if (hovered) showTooltip(*hovered->marker);
 }

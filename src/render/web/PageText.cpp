@@ -158,8 +158,8 @@ const char* webPageText() {
     }
   });
   var grid = new RegionGrid({ tileSize: info.tileSize, minZoom: lowest - 2, maxZoom: 3, noWrap: true });
-  L.control.layers(null, { "Spawn and players": markers, "Region grid": grid }, { collapsed: false, position: "bottomright" })
-    .addTo(map);
+  L.control.layers(null, { "Spawn and players": markers, "Region grid": grid },
+                   { collapsed: false, position: "bottomright" }).addTo(map);
 
   function showBlock(latLng) {
     readout.textContent = "X " + Math.floor(latLng.lng) + ", Z " + Math.floor(-latLng.lat);

@@ -20,7 +20,8 @@ TEST(MapGrid, OneBlockAPixelDrawsEveryRegionBorderAndNamesEveryRegion) {
     EXPECT_EQ(grid.lineStep, 1);
     EXPECT_THAT(grid.columns, ElementsAre(0, 512, 1024));
     EXPECT_THAT(grid.rows, ElementsAre(384));
-    EXPECT_THAT(regionsNamed(grid), ElementsAre(std::pair{-1, -1}, std::pair{0, -1}, std::pair{-1, 0}, std::pair{0, 0}));
+    EXPECT_THAT(regionsNamed(grid),
+                ElementsAre(std::pair{-1, -1}, std::pair{0, -1}, std::pair{-1, 0}, std::pair{0, 0}));
     // Region -1, -1 begins off screen above: its name sits at the view's top edge.
     EXPECT_EQ(grid.labels[0].screenX, 0 + labelInset);
     EXPECT_EQ(grid.labels[0].screenY, 0 + labelInset);

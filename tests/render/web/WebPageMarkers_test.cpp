@@ -29,7 +29,8 @@ TEST(WebPageMarkers, MapJsonHoldsTheSpawnAndPlayersGiven) {
 
 TEST(WebPageMarkers, NoNameEndsTheScriptOfMapJs) {
     MapMarkers markers;
-    const std::string names[] = {"</script><b>x</b>", "<img src=x onerror=alert(1)>", "<!-- a", "line\u2028break\u2029"};
+    const std::string names[] = {"</script><b>x</b>", "<img src=x onerror=alert(1)>", "<!-- a",
+                                 "line\u2028break\u2029"};
     for (const std::string& name : names) markers.players.push_back({name, 0, 0, 0});
     const std::string mapJson = describeMap(describedWith(markers));
     const std::string script = mapScript(mapJson);
