@@ -41,6 +41,7 @@ void reportProblem(MapView& map, const std::string& line) {
 
 void startMapRender(MapView& map, const MainWindowState& state) {
     map.renderWanted = false;
+    map.markerReader.read(renderInput(state), selectedDimensionId(state));
     std::error_code error;
     std::filesystem::create_directories(map.folder, error);
     if (error) {
@@ -69,6 +70,7 @@ void followSelection(MapView& map, const MainWindowState& state) {
     map.loader.takeLoaded();
     map.textures.clear();
     map.description = readMapDescription(folder);
+    map.markers = {};
     map.fitted = false;
     map.problem.clear();
     map.renderWanted = true;
@@ -233,7 +235,7 @@ void drawView(MapView& map, double now) {
     if (!map.folder.empty())
         for (const TileKey& tile : map.viewport.visibleTiles(map.viewport.level())) drawTile(map, drawList, tile, origin, now);
     if (map.showGrid) drawRegionGrid(drawList, map.viewport, origin);
-    if (map.showMarkers) drawMapMarkers(drawList, map.viewport, map.description.markers, origin, pointer);
+    if (map.showMarkers) drawMapMarkers(drawList, map.viewport, map.markers, origin, pointer);
     drawList->PopClipRect();
     ImGui::TextUnformatted(status.c_str());
 }
@@ -265,6 +267,7 @@ void drawMapTab(const MainWindowContext& context) {
     ImGui::Checkbox("Grid", &map.showGrid);
     if (map.renderWanted && !map.folder.empty() && canRender(context.state)) startMapRender(map, context.state);
     takeRenderOutcome(map);
+    if (std::optional<MapMarkers> markers = map.markerReader.take()) map.markers = std::move(*markers);
     refreshDescription(map, now);
     uploadLoadedTiles(map, now);
     drawView(map, now);

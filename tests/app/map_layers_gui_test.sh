@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end under Xvfb: the Map tab marks the spawn and the players of the world shown
-# (red squares named beside them, name and block in a tooltip under the pointer) until its
-# "Markers" switch is turned off, and draws the region grid with the regions' names once
-# its "Grid" switch is turned on.
+# (red squares named beside them, name and block in a tooltip under the pointer, read
+# again on "Redraw map") until its "Markers" switch is turned off, and draws the region
+# grid with the regions' names once its "Grid" switch is turned on.
 # Usage: bash map_layers_gui_test.sh BIN_DIR DATA_DIR
 set -euo pipefail
 
@@ -48,8 +48,9 @@ read_text() { # read_text IMAGE CROP PSM: the words tesseract reads in that part
   convert "$1" -crop "$2" +repage -resize 400% -colorspace Gray -negate "$1.ocr.png"
   tesseract "$1.ocr.png" - --psm "$3" 2>/dev/null | tr -s '\n' ' '
 }
-# Clicks the switch named $1, found where tesseract reads its name in the row of switches.
-toggle() {
+# Clicks the button or switch named $1, found where tesseract reads its name in the row of
+# buttons.
+press() {
   local x y
   convert shots/layers-01-markers.png -crop 400x24+0+28 +repage -resize 400% -colorspace Gray -negate shots/row.png
   read -r x y <<<"$(tesseract shots/row.png - --psm 7 tsv 2>/dev/null |
@@ -86,19 +87,29 @@ text=$(read_text shots/layers-02-tooltip.png 400x200+0+45 11)
 echo "tooltip reads: $text"
 grep -Eq '1[0O@]0, Y 64, .{1,3}-2[0O@]1' <<<"$text" || fail "no tooltip with Alex's block"
 
+echo "--- after Redraw map, Alex is shown where he moved to"
+# From (100.5, 64, -200.5) to (-100, 64, 100): west and south.
+player_file "$world/playerdata/$alex.dat" c059000000000000 4050000000000000 4059000000000000 minecraft:overworld
+press Redraw
+sleep 2
+shot layers-03-moved
+read -r bx by <<<"$(red_pixels shots/layers-03-moved.png | awk '{ x += $1; y += $2 } END { print int(x / NR), int(y / NR) }')"
+echo "Alex's square from $ax, $ay to $bx, $by"
+[ "$bx" -lt $((ax - 20)) ] && [ "$by" -gt $((ay + 20)) ] || fail "Alex's square did not move after Redraw map"
+
 echo "--- the grid switch draws the region borders and names"
-toggle Grid
-shot layers-03-grid
-[ "$(line_columns shots/layers-03-grid.png)" -ge 2 ] || fail "no region borders drawn"
-text=$(read_text shots/layers-03-grid.png "${view_w}x${view_h}+${view_x}+${view_y}" 11)
+press Grid
+shot layers-04-grid
+[ "$(line_columns shots/layers-04-grid.png)" -ge 2 ] || fail "no region borders drawn"
+text=$(read_text shots/layers-04-grid.png "${view_w}x${view_h}+${view_x}+${view_y}" 11)
 echo "grid reads: $text"
 # Tesseract reads some dots as commas.
 grep -Eq 'r[.,] ?-?[0-9O@]+[.,] ?-?[0-9O@]+' <<<"$text" || fail "no region named"
 
 echo "--- the markers switch hides them"
-toggle Markers
-shot layers-04-no-markers
-[ "$(red_pixels shots/layers-04-no-markers.png | wc -l)" -eq 0 ] || fail "the markers are drawn while switched off"
-[ "$(line_columns shots/layers-04-no-markers.png)" -ge 2 ] || fail "the grid went with the markers"
+press Markers
+shot layers-05-no-markers
+[ "$(red_pixels shots/layers-05-no-markers.png | wc -l)" -eq 0 ] || fail "the markers are drawn while switched off"
+[ "$(line_columns shots/layers-05-no-markers.png)" -ge 2 ] || fail "the grid went with the markers"
 close_program
 echo "PASS"

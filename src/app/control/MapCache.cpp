@@ -1,7 +1,6 @@
 #include "app/control/MapCache.h"
 
 #include "app/control/RenderRequest.h"
-#include "render/web/MarkersJson.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -61,7 +60,6 @@ MapDescription readMapDescription(const std::string& folder) {
     } catch (const nlohmann::json::exception&) {
         return {};
     }
-    description.markers = readMarkersJson(document);
     description.readable = true;
     return description;
 }

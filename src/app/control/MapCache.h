@@ -1,12 +1,10 @@
 #pragma once
 // Where the window keeps the web maps it shows: one folder per world path, dimension and
 // picture options under ${XDG_CACHE_HOME:-$HOME/.cache}/cartolux/, named by a hash of the
-// three, and what the map.json in such a folder says about the map: its levels, bounds and
-// markers (the spawn and the players of the dimension, when the map was last drawn).
+// three, and what the map.json in such a folder says about the map.
 
 #include "app/control/MainWindowState.h"
 #include "app/control/MapViewport.h"
-#include "render/MapMarkers.h"
 
 #include <string>
 
@@ -21,7 +19,6 @@ struct MapDescription {
     bool empty = true;     // readable, but no tile at all
     int lowestLevel = 0;
     BlockBounds blocks;
-    MapMarkers markers;
 };
 
 MapDescription readMapDescription(const std::string& folder);

@@ -2,7 +2,6 @@
 
 #include "common/Path.h"
 #include "render/web/AtomicFile.h"
-#include "render/web/MarkersJson.h"
 #include "render/web/PageText.h"
 #include "render/web/TileAddress.h"
 
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -54,6 +54,16 @@ std::string dumpJson(const json& value, int indent) {
     return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
+json markerJson(const MapMarker& marker) {
+    return {{"name", marker.name}, {"x", marker.x}, {"y", marker.y}, {"z", marker.z}};
+}
+
+json playersJson(const std::vector<MapMarker>& players) {
+    json list = json::array();
+    for (const MapMarker& player : players) list.push_back(markerJson(player));
+    return list;
+}
+
 // What map.js holds instead of the characters that could end or break the script it is
 // in: "<" (as in "</script>") and the line and paragraph separators. They occur only
 // inside JSON strings, where the escapes mean the same.
@@ -80,7 +90,9 @@ std::string describeMap(const WebMapDescription& description) {
                      {"world", description.world},
                      {"dimension", description.dimension},
                      {"rendered", description.rendered}};
-    addMarkersJson(document, description.markers);
+    const MapMarkers& markers = description.markers;
+    document["spawn"] = markers.spawn ? markerJson(*markers.spawn) : json(nullptr);
+    document["players"] = playersJson(markers.players);
     if (!description.empty) {
         // Inclusive block bounds of the level-0 tiles.
         document["blocks"] = {{"minX", std::int64_t{description.lowestRegion.x} * webTileSize},

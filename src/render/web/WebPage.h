@@ -8,7 +8,9 @@
 //   map.js      what the page needs to know about the map, as one JSON value assigned to
 //               a variable, since browsers refuse to fetch a file from a page opened from
 //               the file system;
-//   map.json    the same description for scripts;
+//   map.json    the same description for scripts; its markers are
+//                 "spawn":   {"name": "Spawn", "x": 8.0, "y": 74.0, "z": 8.0}, or null
+//                 "players": [{"name": "Alex", "x": 100.5, "y": 64.0, "z": -200.5}, ...]
 //   leaflet/    Leaflet, copied from Debian's libjs-leaflet, so that the folder works on
 //               its own from the file system or any static web server.
 // World and player names are user data: they reach the page only as JSON strings, which

@@ -43,18 +43,13 @@ TEST_F(MapCache, RootFollowsXdgCacheHomeThenHome) {
 
 TEST_F(MapCache, ReadsTheMapDescription) {
     file("map/map.json", R"({"levels": {"lowest": -3, "highest": 0}, "empty": false,
-        "blocks": {"minX": -512, "minZ": 0, "maxX": 1023, "maxZ": 511},
-        "spawn": null, "players": [{"name": "<b>Alex</b>", "x": 1.5, "y": 2, "z": -3}]})");
+        "blocks": {"minX": -512, "minZ": 0, "maxX": 1023, "maxZ": 511}})");
     const MapDescription description = readMapDescription(path("map"));
     ASSERT_TRUE(description.readable);
     EXPECT_FALSE(description.empty);
     EXPECT_EQ(description.lowestLevel, -3);
     EXPECT_EQ(description.blocks.minX, -512);
     EXPECT_EQ(description.blocks.maxZ, 511);
-    EXPECT_FALSE(description.markers.spawn);
-    ASSERT_EQ(description.markers.players.size(), 1u);
-    EXPECT_EQ(description.markers.players[0].name, "<b>Alex</b>");
-    EXPECT_EQ(description.markers.players[0].z, -3);
     EXPECT_EQ(mapTilePath("/m", {-2, -1, 3}), "/m/tiles/-2/-1/3.png");
 }
 

@@ -1,7 +1,7 @@
-#include "render/web/MarkersJson.h"
 #include "render/web/WebPage.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -44,31 +44,6 @@ TEST(WebPageMarkers, NoNameEndsTheScriptOfMapJs) {
     const json value = json::parse(script.substr(prefix.size(), script.size() - prefix.size() - 2));
     EXPECT_EQ(value, json::parse(mapJson));
     for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(value.at("players").at(i).at("name"), names[i]);
-}
-
-TEST(WebPageMarkers, ReadingBackSkipsUnusableEntries) {
-    const json document = json::parse(R"({
-        "spawn": {"name": "Spawn", "x": 1e300, "y": 0, "z": 0},
-        "players": [
-            {"name": "Alex", "x": 100.5, "y": 64, "z": -200.5},
-            {"name": 7, "x": 0, "y": 0, "z": 0},
-            {"name": "No y", "x": 0, "z": 0},
-            {"name": "Text x", "x": "0", "y": 0, "z": 0},
-            {"name": "Beyond", "x": 0, "y": 0, "z": -30000001},
-            "Steve",
-            {"name": "Edge", "x": 30000000, "y": 0, "z": 0}
-        ]})");
-    const MapMarkers markers = readMarkersJson(document);
-    EXPECT_FALSE(markers.spawn);
-    ASSERT_EQ(markers.players.size(), 2u);
-    EXPECT_EQ(markers.players[0].name, "Alex");
-    EXPECT_EQ(markers.players[0].z, -200.5);
-    EXPECT_EQ(markers.players[1].name, "Edge");
-    for (const char* text : {"{}", R"({"players": {"a": 1}})", "[1]", R"({"spawn": "here"})"}) {
-        const MapMarkers none = readMarkersJson(json::parse(text));
-        EXPECT_FALSE(none.spawn) << text;
-        EXPECT_TRUE(none.players.empty()) << text;
-    }
 }
 
 } // namespace
