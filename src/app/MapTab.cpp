@@ -1,5 +1,6 @@
 #include "app/FramePacing.h"
 #include "app/MainWindow.h"
+#include "app/MapLayers.h"
 #include "app/MapView.h"
 #include "app/control/RenderJob.h"
 #include "app/control/RenderRequest.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -39,6 +41,7 @@ void reportProblem(MapView& map, const std::string& line) {
 
 void startMapRender(MapView& map, const MainWindowState& state) {
     map.renderWanted = false;
+    map.markerReader.read(renderInput(state), selectedDimensionId(state));
     std::error_code error;
     std::filesystem::create_directories(map.folder, error);
     if (error) {
@@ -67,6 +70,7 @@ void followSelection(MapView& map, const MainWindowState& state) {
     map.loader.takeLoaded();
     map.textures.clear();
     map.description = readMapDescription(folder);
+    map.markers = {};
     map.fitted = false;
     map.problem.clear();
     map.renderWanted = true;
@@ -221,12 +225,17 @@ void drawView(MapView& map, double now) {
     handleInput(map, origin);
     logSlowestDragFrame(map, now, ImGui::IsItemActive());
     const std::string status = statusLine(map, origin);
+    std::optional<ImVec2> pointer;
+    if (ImGui::IsItemHovered())
+        pointer = ImVec2(ImGui::GetIO().MousePos.x - origin.x, ImGui::GetIO().MousePos.y - origin.y);
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     drawList->PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
     drawList->AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y), IM_COL32(32, 32, 32, 255));
     if (!map.folder.empty())
         for (const TileKey& tile : map.viewport.visibleTiles(map.viewport.level())) drawTile(map, drawList, tile, origin, now);
+    if (map.showGrid) drawRegionGrid(drawList, map.viewport, origin);
+    if (map.showMarkers) drawMapMarkers(drawList, map.viewport, map.markers, origin, pointer);
     drawList->PopClipRect();
     ImGui::TextUnformatted(status.c_str());
 }
@@ -252,8 +261,13 @@ void drawMapTab(const MainWindowContext& context) {
     if (ImGui::Button("Fit")) map.fitted = false;
     ImGui::SameLine();
     if (ImGui::Button("Redraw map")) map.renderWanted = true;
+    ImGui::SameLine();
+    ImGui::Checkbox("Markers", &map.showMarkers);
+    ImGui::SameLine();
+    ImGui::Checkbox("Grid", &map.showGrid);
     if (map.renderWanted && !map.folder.empty() && canRender(context.state)) startMapRender(map, context.state);
     takeRenderOutcome(map);
+    if (std::optional<MapMarkers> markers = map.markerReader.take()) map.markers = std::move(*markers);
     refreshDescription(map, now);
     uploadLoadedTiles(map, now);
     drawView(map, now);

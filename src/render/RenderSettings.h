@@ -8,6 +8,7 @@
 #include "render/BlockArea.h"
 #include "render/BlockColorTable.h"
 #include "render/ImageType.h"
+#include "render/MapMarkers.h"
 #include "render/MapOverlay.h"
 #include "render/png/ImageWriter.h"
 
@@ -48,6 +49,8 @@ struct RenderSettings {
     std::string webSettingsKey;
     std::string worldName;
     std::string dimensionName;
+    // Web: the spawn and players the page marks.
+    MapMarkers mapMarkers;
     // Emitted with the number of chunks finished as images are written.
     Signal<int> progress;
     // Spawn, players and grid drawn over "image" and "map" pictures; none when null.

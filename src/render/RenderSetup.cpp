@@ -67,6 +67,8 @@ std::shared_ptr<RenderSettings> makeRenderSettings(const Options& options) {
         settings->webSettingsKey = webSettingsKey(options, resolvedColorFile);
         settings->worldName = optionString(options, "worldName", "");
         settings->dimensionName = optionString(options, "dimensionName", "");
+        if (auto found = options.find("mapMarkers"); found != options.end() && found->second.holds<MapMarkers>())
+            settings->mapMarkers = found->second.as<MapMarkers>();
     }
     return settings;
 }

@@ -3,7 +3,7 @@
 // order: "threads"; "colors" (then "No colors found" is logged when nothing was loaded);
 // "imageType", "smallest" and the picture options; "heightline" and "slice"; then the pass
 // choices "cave", "opaque", "mode", "heightgradient" and "night". For "web" also
-// "worldName" and "dimensionName", the page's caption.
+// "worldName" and "dimensionName", the page's caption, and "mapMarkers" (a MapMarkers).
 
 #include "render/Options.h"
 #include "render/RenderPass.h"

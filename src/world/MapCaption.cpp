@@ -1,5 +1,6 @@
 #include "world/MapCaption.h"
 
+#include "world/DimensionMarkers.h"
 #include "world/Dimensions.h"
 #include "world/WorldInfoLoader.h"
 
@@ -26,6 +27,7 @@ void addMapCaption(Options& options, const std::string& world, int dimension, Wo
     if (name.empty()) name = folder.filename().string();
     options["worldName"] = name;
     options["dimensionName"] = kind == BedrockWorld ? dimensionName(dimension, BedrockWorld) : javaDimensionName(world, dimension);
+    options["mapMarkers"] = readMapMarkers(world, dimension);
 }
 
 } // namespace Minecraft

@@ -2,7 +2,8 @@
 // The caption of a web map's page: the world's name from level.dat (of the folder given,
 // else of a folder up to four levels above it, for a region or "db" folder given alone;
 // else the folder's name) and the dimension's name, handed to the render as the options
-// "worldName" and "dimensionName".
+// "worldName" and "dimensionName"; and its markers, the spawn and the players of the
+// dimension (DimensionMarkers.h), as the option "mapMarkers" holding a MapMarkers.
 
 #include "render/Options.h"
 #include "world/WorldKind.h"

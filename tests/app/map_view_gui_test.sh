@@ -47,10 +47,7 @@ xdotool mousemove --window "$wid" 5 5
 sleep 0.5
 shot map-01-shown
 # The view is the rectangle of background colour under the buttons.
-read -r view_w view_h view_x view_y <<<"$(convert shots/map-01-shown.png -crop 400x200+0+45 +repage \
-  -fill white +opaque '#202020' -fill black -opaque '#202020' -negate -trim -format '%w %h %X %Y' info: | tr -d '+')"
-view_y=$((view_y + 45))
-[ "$view_w" -gt 300 ] && [ "$view_h" -gt 100 ] || fail "no map view found ($view_w x $view_h)"
+find_map_view shots/map-01-shown.png
 read -r w0 h0 x0 y0 <<<"$(map_box shots/map-01-shown.png)"
 echo "view ${view_w}x${view_h}+${view_x}+${view_y}; map ${w0}x${h0}+${x0}+${y0}"
 [ "$w0" -gt 20 ] && [ "$h0" -gt 20 ] || fail "the map is not shown"

@@ -16,13 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The colour of pixel (x, y) as #RRGGBBAA.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{8\}' | head -n 1; }
 
-# A player file: gzip NBT { Pos: [x, y, z] (doubles as 16 hex digits), Dimension: name }.
-player_file() {
-  local name_length
-  name_length=$(printf '%02x' "${#5}")
-  printf "\x0a\x00\x00\x09\x00\x03Pos\x06\x00\x00\x00\x03$(sed 's/../\\x&/g' <<<"$2$3$4")\x08\x00\x09Dimension\x00\x$name_length$5\x00" |
-    gzip -c > "$1"
-}
+source "$2/../support/player_files.sh"
 
 mkdir -p server/world/playerdata
 cp -r "$demo/." server/world/

@@ -98,6 +98,15 @@ wait_for_total() {
 # True when the two PNG files hold the same pixels.
 same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 
+# Sets view_w, view_h, view_x and view_y to the Map tab's view in screenshot $1: the
+# rectangle of its empty background (#202020) under the row of buttons.
+find_map_view() {
+  read -r view_w view_h view_x view_y <<<"$(convert "$1" -crop 400x200+0+45 +repage \
+    -fill white +opaque '#202020' -fill black -opaque '#202020' -negate -trim -format '%w %h %X %Y' info: | tr -d '+')"
+  view_y=$((view_y + 45))
+  [ "$view_w" -gt 300 ] && [ "$view_h" -gt 100 ] || fail "no map view found ($view_w x $view_h)"
+}
+
 # Tab and widget positions.
 tab_input() { click 30 17; }
 tab_output() { click 80 17; }

@@ -14,8 +14,8 @@
 namespace {
 
 // Options that change neither the pixels nor the tiles' places.
-constexpr std::array<std::string_view, 5> ignoredOptions = {"threads", "smallest", "colors", "worldName",
-                                                            "dimensionName"};
+constexpr std::array<std::string_view, 6> ignoredOptions = {"threads",       "smallest", "colors", "worldName",
+                                                            "dimensionName", "mapMarkers"};
 
 // 64-bit FNV-1a: the same on every build and machine, unlike std::hash.
 std::uint64_t hashBytes(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {

@@ -79,6 +79,7 @@ std::string renderTimeNow() {
 
 WebMapDescription describe(const RenderSettings& settings, const std::set<Region>& drawn, int lowest) {
     WebMapDescription description{settings.worldName, settings.dimensionName, renderTimeNow(), lowest, drawn.empty()};
+    description.markers = settings.mapMarkers;
     if (!drawn.empty()) std::tie(description.lowestRegion, description.highestRegion) = boundsOf(drawn);
     return description;
 }

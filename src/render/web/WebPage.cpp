@@ -10,6 +10,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +54,22 @@ std::string dumpJson(const json& value, int indent) {
     return value.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
+json markerJson(const MapMarker& marker) {
+    return {{"name", marker.name}, {"x", marker.x}, {"y", marker.y}, {"z", marker.z}};
+}
+
+json playersJson(const std::vector<MapMarker>& players) {
+    json list = json::array();
+    for (const MapMarker& player : players) list.push_back(markerJson(player));
+    return list;
+}
+
+// What map.js holds instead of the characters that could end or break the script it is
+// in: "<" (as in "</script>") and the line and paragraph separators. They occur only
+// inside JSON strings, where the escapes mean the same.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> scriptEscapes = {
+    {{"<", "\\u003c"}, {"\xE2\x80\xA8", "\\u2028"}, {"\xE2\x80\xA9", "\\u2029"}}};
+
 } // namespace
 
 std::string findLeaflet(const std::string& leafletFolder) {
@@ -71,6 +90,9 @@ std::string describeMap(const WebMapDescription& description) {
                      {"world", description.world},
                      {"dimension", description.dimension},
                      {"rendered", description.rendered}};
+    const MapMarkers& markers = description.markers;
+    document["spawn"] = markers.spawn ? markerJson(*markers.spawn) : json(nullptr);
+    document["players"] = playersJson(markers.players);
     if (!description.empty) {
         // Inclusive block bounds of the level-0 tiles.
         document["blocks"] = {{"minX", std::int64_t{description.lowestRegion.x} * webTileSize},
@@ -81,13 +103,21 @@ std::string describeMap(const WebMapDescription& description) {
     return dumpJson(document, 2);
 }
 
+std::string mapScript(const std::string& mapJson) {
+    std::string text = mapJson;
+    for (const auto& [raw, escaped] : scriptEscapes)
+        for (auto at = text.find(raw); at != std::string::npos; at = text.find(raw, at + escaped.size()))
+            text.replace(at, raw.size(), escaped);
+    return "window.cartoluxMap = " + text + ";\n";
+}
+
 bool writeWebPage(const std::string& folder, const WebMapDescription& description, const std::string& leafletFolder,
                   std::string& problem) {
     problem = copyLeaflet(leafletFolder, folder);
     if (!problem.empty()) return false;
     const std::string described = describeMap(description);
     const bool written = replaceFile(joinPath(folder, "map.json"), described + "\n") &&
-                         replaceFile(joinPath(folder, "map.js"), "window.cartoluxMap = " + described + ";\n") &&
+                         replaceFile(joinPath(folder, "map.js"), mapScript(described)) &&
                          replaceFile(joinPath(folder, "index.html"), webPageText());
     if (!written) problem = fmt::format("the page of the web map could not be written into {}", folder);
     return written;

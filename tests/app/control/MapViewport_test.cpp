@@ -1,16 +1,9 @@
 #include "app/control/MapViewport.h"
+#include "support/Viewports.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-MapViewport viewOf(double width, double height, BlockPoint centre, double scale) {
-    MapViewport view;
-    view.resize(width, height);
-    view.fit({-100000, -100000, 100000, 100000}, -10);
-    view.setView(centre, scale);
-    return view;
-}
 
 TEST(MapViewport, PointerToBlockAtEveryScale) {
     struct Case {
@@ -26,7 +19,7 @@ TEST(MapViewport, PointerToBlockAtEveryScale) {
         {1.0 / 64, 0, 300, -25590, -20},
     };
     for (const Case& c : cases) {
-        MapViewport view = viewOf(800, 600, {10, -20}, c.scale);
+        MapViewport view = viewportAt(800, 600, {10, -20}, c.scale);
         BlockPoint block = view.blockAt(c.pointerX, c.pointerY);
         EXPECT_DOUBLE_EQ(block.x, c.blockX) << "scale " << c.scale;
         EXPECT_DOUBLE_EQ(block.z, c.blockZ) << "scale " << c.scale;
@@ -36,7 +29,7 @@ TEST(MapViewport, PointerToBlockAtEveryScale) {
 }
 
 TEST(MapViewport, ZoomKeepsTheBlockUnderThePointer) {
-    MapViewport view = viewOf(800, 600, {10, -20}, 1);
+    MapViewport view = viewportAt(800, 600, {10, -20}, 1);
     BlockPoint before = view.blockAt(123, 456);
     view.zoomAbout(123, 456, 1);
     EXPECT_DOUBLE_EQ(view.scale(), 2);
@@ -60,7 +53,7 @@ TEST(MapViewport, ZoomStopsAtEightPixelsAndAtTheFittedScale) {
 }
 
 TEST(MapViewport, PanMovesThePictureByTheDraggedPixels) {
-    MapViewport view = viewOf(800, 600, {0, 0}, 2);
+    MapViewport view = viewportAt(800, 600, {0, 0}, 2);
     double before = view.screenX(50);
     view.panByPixels(30, -10);
     EXPECT_DOUBLE_EQ(view.screenX(50), before + 30);
@@ -78,7 +71,7 @@ TEST(MapViewport, LevelForScale) {
 
 TEST(MapViewport, VisibleTilesCoverTheViewportOnly) {
     // 1024 x 512 pixels at one pixel per block, top-left at block (-512, 0): two tiles.
-    MapViewport view = viewOf(1024, 512, {0, 256}, 1);
+    MapViewport view = viewportAt(1024, 512, {0, 256}, 1);
     std::vector<TileKey> tiles = view.visibleTiles(0);
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[0], (TileKey{0, -1, 0}));
@@ -89,7 +82,7 @@ TEST(MapViewport, VisibleTilesCoverTheViewportOnly) {
     EXPECT_EQ(view.visibleTiles(0).size(), 6u);
 
     // At level -2 a tile spans 2048 blocks; the same blocks fit in one or two of them.
-    MapViewport far = viewOf(1024, 512, {0, 256}, 0.25);
+    MapViewport far = viewportAt(1024, 512, {0, 256}, 0.25);
     for (const TileKey& tile : far.visibleTiles(-2)) EXPECT_EQ(tile.level, -2);
     EXPECT_EQ(far.visibleTiles(-2).front(), (TileKey{-2, -1, -1}));
 }
