@@ -287,6 +287,8 @@ TEST_F(WebOutput, ReliefRedrawsTheRegionsBesideAChangedOne) {
         ASSERT_TRUE(render(terrain, fresh, "web", relief).failures.empty()) << what;
         for (const char* tile : {"0/-1/0.png", "0/0/0.png", "-1/-1/0.png", "-1/0/0.png"})
             EXPECT_EQ(tilePixels(web / "tiles" / tile), tilePixels(fresh / "tiles" / tile)) << what << " " << tile;
-        if (what == "taller") EXPECT_NE(tilePixels(fresh / "tiles/0/0/0.png"), first) << "the seam is shaded";
+        if (what == "taller") {
+            EXPECT_NE(tilePixels(fresh / "tiles/0/0/0.png"), first) << "the seam is shaded";
+        }
     }
 }

@@ -129,10 +129,10 @@ void WebMap::addReliefNeighbours() {
     std::set<Region> redrawn = changedRegions;
     for (const std::set<Region>* changes : {&changedRegions, &removedRegions})
         for (const auto& [x, z] : *changes)
-            for (const Region beside : {Region{x + 1, z}, Region{x, z + 1}})
+            for (const Region& beside : {Region{x + 1, z}, Region{x, z + 1}})
                 if (existing.contains(beside)) redrawn.insert(beside);
     for (const auto& [x, z] : redrawn)
-        for (const Region beside : {Region{x - 1, z}, Region{x, z - 1}})
+        for (const Region& beside : {Region{x - 1, z}, Region{x, z - 1}})
             if (existing.contains(beside) && !redrawn.contains(beside)) heightsOnly.insert(beside);
     changedRegions = std::move(redrawn);
 }
