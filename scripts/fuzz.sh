@@ -27,34 +27,37 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DCARTOLUX_SANITIZE=ON -DCARTOLUX_GUI=OFF -DCARTOLUX_BENCHMARKS=OFF "${launcher[@]}" >/dev/null || exit 1
 cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" fuzz_seeds >/dev/null || exit 1
 [ "$build_only" -eq 0 ] || exit 0
+# Each run seeds from a folder of its own, so that two runs side by side (one target each)
+# never remove each other's seeds.
+seeds_root="$(mktemp -d "$build/seeds.XXXXXX")"
+trap 'rm -rf "$seeds_root"' EXIT
 
 # The seeds of each target: real files of its kind.
 seeds_of() {
   case "$1" in
     region) echo "$root/tests/data/region" ;;
-    chunk) echo "$build/seeds/chunk" ;;
+    chunk) echo "$seeds_root/chunk" ;;
     java_level | bedrock_level | nbt) echo "$root/tests/data/level" ;;
     inflate) echo "$root/tests/data/chunks" ;;
     colors) echo "$root/data" ;;
-    leveldb_table | leveldb_log) echo "$build/seeds/$1" ;;
-    subchunk | heights) echo "$build/seeds/records/$1" ;;
+    leveldb_table | leveldb_log) echo "$seeds_root/$1" ;;
+    subchunk | heights) echo "$seeds_root/records/$1" ;;
   esac
 }
 
 # The chunk decoder reads inflated documents: the real chunk records, inflated.
-mkdir -p "$build/seeds/chunk"
+mkdir -p "$seeds_root/chunk"
 for record in "$root"/tests/data/chunks/*.zlib; do
   python3 -c 'import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], "rb").read()))' "$record" \
-    >"$build/seeds/chunk/$(basename "$record" .zlib).nbt"
+    >"$seeds_root/chunk/$(basename "$record" .zlib).nbt"
 done
 
 # The LevelDB readers read the table and log files of the real Bedrock worlds; the
 # sub-chunk decoder and the height records read those worlds' records.
-rm -rf "$build/seeds/leveldb_table" "$build/seeds/leveldb_log" "$build/seeds/records"
-mkdir -p "$build/seeds/leveldb_table" "$build/seeds/leveldb_log"
-for file in "$root"/tests/data/bedrock/*/db/*.ldb; do cp "$file" "$build/seeds/leveldb_table/$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"; done
-for file in "$root"/tests/data/bedrock/*/db/*.log; do cp "$file" "$build/seeds/leveldb_log/$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"; done
-"$build/bin/fuzz_seeds" "$build/seeds/records" "$root"/tests/data/bedrock/*/db >/dev/null || exit 1
+mkdir -p "$seeds_root/leveldb_table" "$seeds_root/leveldb_log"
+for file in "$root"/tests/data/bedrock/*/db/*.ldb; do cp "$file" "$seeds_root/leveldb_table/$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"; done
+for file in "$root"/tests/data/bedrock/*/db/*.log; do cp "$file" "$seeds_root/leveldb_log/$(basename "$(dirname "$(dirname "$file")")")-$(basename "$file")"; done
+"$build/bin/fuzz_seeds" "$seeds_root/records" "$root"/tests/data/bedrock/*/db >/dev/null || exit 1
 
 status=0
 for target in "${targets[@]}"; do
