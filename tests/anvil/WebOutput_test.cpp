@@ -231,6 +231,16 @@ TEST_F(WebOutput, OtherOptionsOrAnUnreadableStateRedrawEverything) {
     }
 }
 
+// The thread count and the picture overlays change no tile, so they redraw nothing.
+TEST_F(WebOutput, OptionsThatChangeNoTileRedrawNothing) {
+    ASSERT_TRUE(render(world, web, "web").failures.empty());
+    const TileFiles before = tileFiles(web);
+    WebRun run = render(world, web, "web", Options{{"threads", 1}, {"markers", true}, {"grid", 64}});
+    EXPECT_TRUE(run.failures.empty());
+    EXPECT_TRUE(run.tilesChanged.empty());
+    EXPECT_EQ(tileFiles(web), before);
+}
+
 TEST_F(WebOutput, AStoppedRunKeepsTheMapAndTheNextRunCompletesIt) {
     ASSERT_TRUE(render(world, web, "web").failures.empty());
     const std::vector<std::uint8_t> state = readWholeFile((web / webStateFileName).string());

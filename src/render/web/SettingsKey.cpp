@@ -13,9 +13,11 @@
 
 namespace {
 
-// Options that change neither the pixels nor the tiles' places.
-constexpr std::array<std::string_view, 6> ignoredOptions = {"threads",       "smallest", "colors", "worldName",
-                                                            "dimensionName", "mapMarkers"};
+// Options that change neither the pixels nor the tiles' places ("markers" and "grid" draw
+// on pictures only; the page has layers of its own for them).
+constexpr std::array<std::string_view, 8> ignoredOptions = {"threads",   "smallest",      "colors",
+                                                            "worldName", "dimensionName", "mapMarkers",
+                                                            "markers",   "grid"};
 
 // 64-bit FNV-1a: the same on every build and machine, unlike std::hash.
 std::uint64_t hashBytes(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
