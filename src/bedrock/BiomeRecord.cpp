@@ -1,5 +1,6 @@
 #include "bedrock/BiomeRecord.h"
 
+#include "chunk/BiomeWidths.h"
 #include "common/ByteReader.h"
 
 #include <algorithm>
@@ -68,16 +69,7 @@ template <unsigned bits> bool indicesBelow(const std::vector<std::uint32_t>& wor
 bool indicesInPalette(const std::vector<std::uint32_t>& words, unsigned bits, std::size_t size) {
     if (size >= (std::size_t{1} << bits)) return true;
     const auto count = static_cast<std::uint32_t>(size);
-    switch (bits) {
-    case 1: return indicesBelow<1>(words, count);
-    case 2: return indicesBelow<2>(words, count);
-    case 3: return indicesBelow<3>(words, count);
-    case 4: return indicesBelow<4>(words, count);
-    case 5: return indicesBelow<5>(words, count);
-    case 6: return indicesBelow<6>(words, count);
-    case 8: return indicesBelow<8>(words, count);
-    default: return indicesBelow<16>(words, count);
-    }
+    return withBiomeWidth(bits, [&](auto width) { return indicesBelow<decltype(width)::value>(words, count); }, false);
 }
 
 // One storage as a layer of a sub-chunk: its palette in `cells`, its packed indices in

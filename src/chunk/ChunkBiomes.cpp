@@ -1,5 +1,7 @@
 #include "chunk/ChunkBiomes.h"
 
+#include "chunk/BiomeWidths.h"
+
 #include <algorithm>
 
 std::uint16_t ChunkBiomes::at(int x, std::int32_t y, int z) const {
@@ -29,17 +31,8 @@ template <unsigned bits> std::uint32_t packedIndex(const std::vector<std::uint32
 }
 
 std::uint32_t packedIndex(const std::vector<std::uint32_t>& words, unsigned bits, std::size_t index) {
-    switch (bits) {
-    case 1: return packedIndex<1>(words, index);
-    case 2: return packedIndex<2>(words, index);
-    case 3: return packedIndex<3>(words, index);
-    case 4: return packedIndex<4>(words, index);
-    case 5: return packedIndex<5>(words, index);
-    case 6: return packedIndex<6>(words, index);
-    case 8: return packedIndex<8>(words, index);
-    case 16: return packedIndex<16>(words, index);
-    default: return ChunkBiomes::unknown;
-    }
+    return withBiomeWidth(
+        bits, [&](auto width) { return packedIndex<decltype(width)::value>(words, index); }, std::uint32_t{ChunkBiomes::unknown});
 }
 
 } // namespace
