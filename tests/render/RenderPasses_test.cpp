@@ -297,8 +297,12 @@ TEST(RenderPasses, GrayModeIgnoresNight) {
 
 // The common chains run as one function each, and over a whole chunk as one loop; both
 // draw what their passes draw one after the other, also where the cursor ends below 0 or
-// the chunk lies below 0.
+// the chunk lies below 0, and with a palette of its own for some columns (biome tints).
 TEST(RenderPasses, FusedChainsDrawAsTheirPasses) {
+    std::vector<RGBA> tinted = palette;
+    for (RGBA& color : tinted) color.r = static_cast<std::uint8_t>(255 - color.r);
+    ColumnColors columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = i % 3 == 0 ? &tinted : &palette;
     const std::vector<std::vector<std::string>> chains = {
         {"default", "blend"}, {"default", "blend", "color"}, {"default", "blend", "gray"}, {"default", "opaque"}};
     std::mt19937 random(3);
@@ -322,15 +326,21 @@ TEST(RenderPasses, FusedChainsDrawAsTheirPasses) {
                     registry.at(name)(data);
                 }
             };
-            std::vector<RGBA> wholeChunk(256);
+            std::vector<RGBA> wholeChunk(256), fusedByColumn(256), inTurnByColumn(256);
             renderColumns(fused, chunk, palette, nullptr, wholeChunk.data());
+            renderColumns(fused, chunk, palette, nullptr, fusedByColumn.data(), nullptr, &columns);
+            renderColumns(inTurn, chunk, palette, nullptr, inTurnByColumn.data(), nullptr, &columns);
             for (int z = 0; z < 16; ++z)
                 for (int x = 0; x < 16; ++x) {
+                    const auto i = static_cast<std::size_t>(x + z * 16);
                     const RGBA expected = renderColumn(inTurn, chunk, palette, x, z);
                     ASSERT_EQ(renderColumn(fused, chunk, palette, x, z), expected)
                         << names.back() << ", sections from " << lowest << ", column " << x << ", " << z;
-                    ASSERT_EQ(wholeChunk[static_cast<std::size_t>(x + z * 16)], expected)
+                    ASSERT_EQ(wholeChunk[i], expected)
                         << names.back() << " over the chunk, sections from " << lowest << ", column " << x << ", " << z;
+                    const RGBA ownPalette = renderColumn(inTurn, chunk, *columns[i], x, z);
+                    ASSERT_EQ(fusedByColumn[i], ownPalette) << names.back() << " by column, column " << x << ", " << z;
+                    ASSERT_EQ(inTurnByColumn[i], ownPalette) << names.back() << " by column, column " << x << ", " << z;
                 }
         }
     }
